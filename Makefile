@@ -1,0 +1,39 @@
+# The two set-up commands of the README:
+#   make run    install what is missing (as root), build, start the sample
+#   make test   the same set-up, then every test
+BUILD        ?= build
+BUILD_ASAN   ?= build-asan
+BUILD_FUZZ   ?= build-fuzz
+JOBS         ?= $(shell nproc)
+CMAKE_FLAGS  ?=
+RUN_ARGS     ?=
+
+.PHONY: all run test build deps-run deps-test configure unit-tests sanitize fuzz bench clean
+
+all: build
+
+deps-run:
+	@scripts/deps.sh run
+
+deps-test:
+	@scripts/deps.sh test
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja -DCOINFOLD_WERROR=ON $(CMAKE_FLAGS)
+
+build: $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: deps-run
+	@$(MAKE) --no-print-directory build
+	@scripts/run.sh $(BUILD) $(RUN_ARGS)
+
+test: deps-test
+	@$(MAKE) --no-print-directory build
+	scripts/test.sh $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)
+
+bench: build
+	$(BUILD)/bench/coinfold-bench
+
+clean:
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)

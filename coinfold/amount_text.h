@@ -1,0 +1,27 @@
+// The amount-text rules of the amount field, free of any window system: reducing any text to a
+// plain signed decimal, reading its value, and picking the sign colour.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "rtl/color.h"
+#include "rtl/extended.h"
+
+namespace coinfold {
+
+// Amount texts and patterns are held in at most this many characters.
+inline constexpr std::size_t kAmountTextLimit = 255;
+
+// Digits and the first decimal separator are kept; the first "(" or "-" puts "-0" in front;
+// everything else is dropped; an empty result is "0"; the result is cut to 255 characters.
+std::string CleanAmountText(std::string_view text, char decimal_separator);
+
+// The extended value of TEXT: cleaned, then converted (never fails).
+rtl::Extended AmountValue(std::string_view text, char decimal_separator);
+
+// POSITIVE for values >= 0 (negative zero included), NEGATIVE otherwise.
+rtl::TColor SignColor(rtl::Extended value, rtl::TColor positive, rtl::TColor negative);
+
+}  // namespace coinfold

@@ -1,0 +1,37 @@
+#!/bin/sh
+# Makes sure the Debian packages a make target needs are installed.
+#   scripts/deps.sh run    what building and running the sample needs
+#   scripts/deps.sh test   that, plus what the tests, benchmarks and fuzzers need
+# As root it installs what is missing; otherwise it prints the one apt-get line needed and fails.
+set -eu
+
+RUN_PKGS="g++ make cmake ninja-build pkg-config libfreetype-dev libfontconfig-dev libpng-dev
+  libx11-dev libxext-dev libncurses-dev fontconfig fonts-dejavu-core fonts-liberation2"
+TEST_PKGS="libgtest-dev libgmock-dev libbenchmark-dev libicu-dev libgmp-dev clang
+  libclang-rt-14-dev valgrind xvfb xauth xdotool imagemagick x11-utils xclip tmux"
+
+case "${1:-run}" in
+  run) wanted="$RUN_PKGS" ;;
+  test) wanted="$RUN_PKGS $TEST_PKGS" ;;
+  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
+missing=""
+for p in $wanted; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  echo "Installing:$missing"
+  export DEBIAN_FRONTEND=noninteractive
+  # --no-install-recommends: recommended packages bring extra fonts that change rendering.
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends $missing
+else
+  echo "Missing Debian packages. Install them with:" >&2
+  echo "  sudo apt-get install --no-install-recommends$missing" >&2
+  exit 1
+fi
