@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace rtl {
 
@@ -27,5 +28,8 @@ inline constexpr TColor clScrollBar = -1, clBackground = -2, clActiveCaption = -
 std::string ColorToString(TColor color);
 // The inverse for identifiers and "$"/decimal numbers; false when TEXT is neither.
 bool IdentToColor(const std::string& text, TColor& color);
+// A signed 32-bit decimal number ("-22", "255") as a colour; false, leaving COLOR alone, for
+// anything else (blanks, other characters, values outside the 32-bit range).
+bool DecimalToColor(std::string_view text, TColor& color);
 
 }  // namespace rtl

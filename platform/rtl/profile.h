@@ -3,6 +3,7 @@
 // empty.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -11,8 +12,14 @@ namespace rtl {
 
 class Profile {
  public:
+  // A profile holds a handful of settings; a file larger than this is refused rather than read.
+  static constexpr std::size_t kSizeLimit = std::size_t{1} << 20;
+
   // Reads PATH. On failure returns nullopt and puts a message naming the file in ERROR.
   static std::optional<Profile> Load(const std::string& path, std::string& error);
+  // Any bytes are accepted: lines end in LF (a CR before it is dropped); "[name]" starts a
+  // section; "key=value" sets a key of the current section (the first setting of a key wins);
+  // lines starting with ";", lines without "=" and keys before the first section are ignored.
   static Profile FromText(const std::string& text);
 
   // Sections and keys compare case-insensitively; the value is the text after "=", trimmed.

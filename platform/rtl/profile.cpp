@@ -1,0 +1,100 @@
+#include "rtl/profile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+namespace rtl {
+namespace {
+
+std::string LowerAscii(std::string_view text) {
+  std::string lowered(text);
+  for (char& c : lowered) {
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  }
+  return lowered;
+}
+
+// Blanks around names and values are not part of them; other bytes (0xA0 included) are.
+bool IsTrimmed(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsTrimmed(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsTrimmed(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+std::optional<Profile> Profile::Load(const std::string& path, std::string& error) {
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) {
+    error = "cannot open the profile '" + path + "': " + std::strerror(errno);
+    return std::nullopt;
+  }
+  std::string text;
+  char buffer[16384];
+  int read_error = 0;
+  for (;;) {
+    errno = 0;
+    const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
+    if (got == 0) {
+      read_error = errno;
+      break;
+    }
+    if (text.size() + got > kSizeLimit) {
+      error = "the profile '" + path + "' is larger than " + std::to_string(kSizeLimit) +
+              " bytes and is not read";
+      return std::nullopt;
+    }
+    text.append(buffer, got);
+  }
+  if (std::ferror(file.get())) {
+    error = "cannot read the profile '" + path + "': " +
+            (read_error != 0 ? std::strerror(read_error) : "read error");
+    return std::nullopt;
+  }
+  return FromText(text);
+}
+
+Profile Profile::FromText(const std::string& text) {
+  Profile profile;
+  std::map<std::string, std::string>* section = nullptr;
+  std::string_view rest(text);
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    std::string_view line = Trim(rest.substr(0, end));
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+
+    if (line.empty() || line.front() == ';') continue;
+    if (line.front() == '[') {
+      // "[name" without its bracket still names a section: the rest of the line.
+      std::string_view name = line.substr(1);
+      name = name.substr(0, name.find(']'));
+      section = &profile.sections_[LowerAscii(Trim(name))];
+      continue;
+    }
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos || section == nullptr) continue;
+    section->try_emplace(LowerAscii(Trim(line.substr(0, equals))),
+                         std::string(Trim(line.substr(equals + 1))));
+  }
+  return profile;
+}
+
+std::optional<std::string> Profile::Get(const std::string& section,
+                                        const std::string& key) const {
+  const auto found_section = sections_.find(LowerAscii(section));
+  if (found_section == sections_.end()) return std::nullopt;
+  const auto found_key = found_section->second.find(LowerAscii(key));
+  if (found_key == found_section->second.end()) return std::nullopt;
+  return found_key->second;
+}
+
+}  // namespace rtl
