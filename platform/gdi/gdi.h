@@ -67,6 +67,8 @@ inline constexpr unsigned DT_LEFT = 0x0000, DT_CENTER = 0x0001, DT_RIGHT = 0x000
                           DT_VCENTER = 0x0004, DT_SINGLELINE = 0x0020, DT_NOCLIP = 0x0100,
                           DT_CALCRECT = 0x0400, DT_NOPREFIX = 0x0800;
 
+class DrawBackend;  // the pixel operations behind a DC (raster_backend.h)
+
 // A device context: draws into a surface with an origin (the window's client origin in surface
 // coordinates) and a clip rectangle (in surface coordinates). Coordinates passed in are client
 // coordinates.
@@ -105,6 +107,12 @@ class DC {
   COLORREF text_color_ = 0, bk_color_ = 0xFFFFFF;
   BkMode bk_mode_ = BkMode::Opaque;
   HFONT font_ = 0;
+  DrawBackend* backend_ = nullptr;
+
+  Rect ToSurface(const Rect& client) const;
+  void FillClipped(const Rect& client, COLORREF c);
+  void InvertPixel(int x, int y);
+  void TextLine(int x, int y, std::string_view text, int underline_index);
 };
 
 // Measuring without a surface (for layout and caret placement).

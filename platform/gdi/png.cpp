@@ -1,0 +1,48 @@
+// PNG output through libpng's simplified writer: 8-bit RGB, no ancillary chunks that change
+// between runs (no time stamp), so the same pixels always give the same file.
+#include <png.h>
+
+#include <cstring>
+#include <vector>
+
+#include "gdi/gdi.h"
+
+namespace gdi {
+
+bool WritePng(const Surface& surface, const Rect& r, const std::string& path, std::string& error) {
+  const Rect part = Intersect(r, Rect{0, 0, surface.width, surface.height});
+  if (part.IsEmpty() || part.left != r.left || part.top != r.top || part.right != r.right ||
+      part.bottom != r.bottom) {
+    error = "the area to write (" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+            std::to_string(r.right) + "," + std::to_string(r.bottom) +
+            ") is empty or outside the " + std::to_string(surface.width) + "x" +
+            std::to_string(surface.height) + " surface";
+    return false;
+  }
+  const int w = part.Width(), h = part.Height();
+  std::vector<png_byte> rgb(std::size_t(w) * std::size_t(h) * 3);
+  png_byte* out = rgb.data();
+  for (int y = part.top; y < part.bottom; ++y) {
+    const std::uint32_t* row = surface.pixels.data() + std::ptrdiff_t(y) * surface.width;
+    for (int x = part.left; x < part.right; ++x) {
+      const std::uint32_t p = row[x];
+      *out++ = png_byte(p >> 16);
+      *out++ = png_byte(p >> 8);
+      *out++ = png_byte(p);
+    }
+  }
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = png_uint_32(w);
+  image.height = png_uint_32(h);
+  image.format = PNG_FORMAT_RGB;
+  if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), w * 3, nullptr)) {
+    error = "cannot write " + path + ": " + image.message;
+    png_image_free(&image);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace gdi
