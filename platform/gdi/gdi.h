@@ -81,6 +81,8 @@ class DC {
   void IntersectClip(const Rect& client_rect);
 
   void SetTextColor(COLORREF c) { text_color_ = c; }
+  COLORREF TextColor() const { return text_color_; }  // what a parent's WM_CTLCOLOR set
+  COLORREF BkColor() const { return bk_color_; }
   void SetBkColor(COLORREF c) { bk_color_ = c; }
   void SetBkMode(BkMode m) { bk_mode_ = m; }
   void SelectFont(HFONT f) { font_ = f; }
