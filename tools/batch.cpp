@@ -1,0 +1,130 @@
+#include "tools/batch.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ostream>
+
+#include "tools/escapes.h"
+
+namespace coinfold::fmt {
+namespace {
+
+constexpr std::string_view kBadRequest = "bad request";
+constexpr std::size_t kReadChunk = 1 << 16;
+constexpr std::size_t kWriteThreshold = 1 << 16;
+
+void AppendAnswer(bool ok, std::string_view text, std::string& out) {
+  out += ok ? "ok\t" : "error\t";
+  AppendEscaped(text, out);
+  out += '\n';
+}
+
+bool WriteAll(int fd, std::string& buffer, std::ostream& diagnostics) {
+  std::size_t done = 0;
+  while (done < buffer.size()) {
+    const ssize_t wrote = ::write(fd, buffer.data() + done, buffer.size() - done);
+    if (wrote < 0) {
+      if (errno == EINTR) continue;
+      diagnostics << "coinfold-fmt: cannot write the answers: " << std::strerror(errno) << "\n";
+      return false;
+    }
+    done += static_cast<std::size_t>(wrote);
+  }
+  buffer.clear();
+  return true;
+}
+
+}  // namespace
+
+void BatchAnswerer::Answer(std::string_view line, std::string& out) {
+  std::string_view raw[kMaxFields];
+  std::size_t count = 0;
+  for (;;) {
+    const std::size_t tab = line.find('\t');
+    if (count == kMaxFields) {  // a fourth field: no request takes that many
+      AppendAnswer(false, kBadRequest, out);
+      return;
+    }
+    raw[count++] = line.substr(0, tab);
+    if (tab == std::string_view::npos) break;
+    line.remove_prefix(tab + 1);
+  }
+
+  std::string_view args[kMaxFields];
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!UnescapeField(raw[i], fields_[i], error_)) {
+      AppendAnswer(false, "field " + std::to_string(i + 1) + ": " + error_, out);
+      return;
+    }
+    args[i] = fields_[i];
+  }
+  const RequestInfo* request = FindRequest(args[0]);
+  if (request == nullptr || request->argument_count != count - 1) {
+    AppendAnswer(false, kBadRequest, out);
+    return;
+  }
+  const bool ok = runner_.Run(*request, std::span(args + 1, count - 1), result_);
+  AppendAnswer(ok, result_, out);
+}
+
+void BatchAnswerer::AnswerOverlongLine(std::string& out) {
+  AppendAnswer(false,
+               "request line longer than " + std::to_string(kMaxRequestLine) + " bytes", out);
+}
+
+std::string AnswerBatchText(std::string_view input, RequestRunner& runner) {
+  BatchAnswerer answerer(runner);
+  LineSplitter splitter;
+  std::string out;
+  const auto on_line = [&](std::string_view line, bool overlong) {
+    if (overlong) {
+      answerer.AnswerOverlongLine(out);
+    } else {
+      answerer.Answer(line, out);
+    }
+  };
+  splitter.Feed(input, on_line);
+  splitter.Finish(on_line);
+  return out;
+}
+
+bool RunBatch(int in_fd, int out_fd, RequestRunner& runner, bool flush_each_line,
+              std::ostream& diagnostics) {
+  BatchAnswerer answerer(runner);
+  LineSplitter splitter;
+  std::string out;
+  out.reserve(kWriteThreshold + 4096);
+  bool write_ok = true;
+  const auto on_line = [&](std::string_view line, bool overlong) {
+    if (!write_ok) return;
+    if (overlong) {
+      answerer.AnswerOverlongLine(out);
+    } else {
+      answerer.Answer(line, out);
+    }
+    if (flush_each_line || out.size() >= kWriteThreshold) {
+      write_ok = WriteAll(out_fd, out, diagnostics);
+    }
+  };
+
+  std::string chunk(kReadChunk, '\0');
+  for (;;) {
+    const ssize_t got = ::read(in_fd, chunk.data(), chunk.size());
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      diagnostics << "coinfold-fmt: cannot read the requests: " << std::strerror(errno) << "\n";
+      splitter.Finish(on_line);  // what was read is still answered
+      if (write_ok) WriteAll(out_fd, out, diagnostics);
+      return false;
+    }
+    if (got == 0) break;
+    splitter.Feed(std::string_view(chunk.data(), static_cast<std::size_t>(got)), on_line);
+    if (!write_ok) return false;
+  }
+  splitter.Finish(on_line);
+  return write_ok && WriteAll(out_fd, out, diagnostics);
+}
+
+}  // namespace coinfold::fmt

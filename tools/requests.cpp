@@ -1,0 +1,153 @@
+#include "tools/requests.h"
+
+#include <array>
+#include <cstdio>
+
+#include "coinfold/amount_text.h"
+#include "rtl/color.h"
+#include "rtl/float_convert.h"
+
+namespace coinfold::fmt {
+namespace {
+
+constexpr std::array<RequestInfo, 9> kRequests{{
+    {"clean", "TEXT", 1, &RequestRunner::Clean},
+    {"convert", "NUMBER", 1, &RequestRunner::Convert},
+    {"value", "TEXT", 1, &RequestRunner::Value},
+    {"general", "NUMBER", 1, &RequestRunner::General},
+    {"format", "PATTERN NUMBER", 2, &RequestRunner::Format},
+    {"display", "PATTERN TEXT", 2, &RequestRunner::Display},
+    {"sign", "TEXT", 1, &RequestRunner::Sign},
+    {"color", "INTEGER", 1, &RequestRunner::Color},
+    {"sum", "TEXT1 TEXT2", 2, &RequestRunner::Sum},
+}};
+
+// A field's text, as reading the control yields it: at most its first 255 characters.
+std::string_view FieldText(std::string_view text) { return text.substr(0, kAmountTextLimit); }
+// A pattern as the Format property holds it: at most 255 characters.
+std::string_view StoredPattern(std::string_view pattern) {
+  return pattern.substr(0, kAmountTextLimit);
+}
+
+// Marks for the two outcomes of the sign colour choice.
+constexpr rtl::TColor kPositiveMark = rtl::clBlack;
+constexpr rtl::TColor kNegativeMark = rtl::clRed;
+
+// Patterns are few in practice; a batch cycling through more only recompiles.
+constexpr std::size_t kPatternCacheSize = 64;
+
+}  // namespace
+
+const RequestInfo* FindRequest(std::string_view name) {
+  for (const RequestInfo& request : kRequests) {
+    if (request.name == name) return &request;
+  }
+  return nullptr;
+}
+
+std::span<const RequestInfo> AllRequests() { return kRequests; }
+
+RequestRunner::RequestRunner(rtl::Separators separators) : separators_(separators) {}
+
+bool RequestRunner::Run(const RequestInfo& request, std::span<const std::string_view> args,
+                        std::string& result) {
+  return (this->*request.run)(args, result);
+}
+
+bool RequestRunner::Clean(std::span<const std::string_view> args, std::string& result) {
+  result = CleanAmountText(FieldText(args[0]), separators_.decimal);
+  return true;
+}
+
+bool RequestRunner::Convert(std::span<const std::string_view> args, std::string& result) {
+  rtl::Extended value;
+  if (!rtl::TextToFloat(args[0], value, separators_.decimal)) {
+    result = rtl::InvalidFloatMessage(args[0]);
+    return false;
+  }
+  result = rtl::FormatExtendedG21(value);
+  return true;
+}
+
+bool RequestRunner::Value(std::span<const std::string_view> args, std::string& result) {
+  const double value = AmountValue(FieldText(args[0]), separators_.decimal).ToDouble();
+  char text[40];
+  const int length = std::snprintf(text, sizeof text, "%.17g", value);
+  result.assign(text, static_cast<std::size_t>(length));
+  return true;
+}
+
+bool RequestRunner::General(std::span<const std::string_view> args, std::string& result) {
+  rtl::Extended value;
+  if (!rtl::TextToFloat(args[0], value, separators_.decimal)) {
+    result = rtl::InvalidFloatMessage(args[0]);
+    return false;
+  }
+  result = rtl::FloatToStr(value, separators_);
+  return true;
+}
+
+bool RequestRunner::Format(std::span<const std::string_view> args, std::string& result) {
+  rtl::Extended value;
+  if (!rtl::TextToFloat(args[1], value, separators_.decimal)) {
+    result = rtl::InvalidFloatMessage(args[1]);
+    return false;
+  }
+  FormatWith(StoredPattern(args[0]), value, result);
+  return true;
+}
+
+bool RequestRunner::Display(std::span<const std::string_view> args, std::string& result) {
+  FormatWith(StoredPattern(args[0]), AmountValue(FieldText(args[1]), separators_.decimal),
+             result);
+  return true;
+}
+
+bool RequestRunner::Sign(std::span<const std::string_view> args, std::string& result) {
+  const rtl::Extended value = AmountValue(FieldText(args[0]), separators_.decimal);
+  result = SignColor(value, kPositiveMark, kNegativeMark) == kPositiveMark ? "positive"
+                                                                           : "negative";
+  return true;
+}
+
+bool RequestRunner::Color(std::span<const std::string_view> args, std::string& result) {
+  rtl::TColor color = 0;
+  if (!rtl::DecimalToColor(args[0], color)) {
+    result = "'" + std::string(args[0]) + "' is not a signed 32-bit decimal colour";
+    return false;
+  }
+  result = rtl::ColorToString(color);
+  return true;
+}
+
+bool RequestRunner::Sum(std::span<const std::string_view> args, std::string& result) {
+  // The sample adds the two published doubles, widened, in extended precision.
+  const double amount = AmountValue(FieldText(args[0]), separators_.decimal).ToDouble();
+  const double discount = AmountValue(FieldText(args[1]), separators_.decimal).ToDouble();
+  const rtl::Extended sum =
+      rtl::Add(rtl::Extended::FromDouble(amount), rtl::Extended::FromDouble(discount));
+  result = rtl::FloatToStr(sum, separators_);
+  return true;
+}
+
+const rtl::FloatPattern& RequestRunner::CompiledPattern(std::string_view pattern) {
+  if (last_compiled_ != nullptr && pattern == last_pattern_) return *last_compiled_;
+  auto found = patterns_.find(std::string(pattern));
+  if (found == patterns_.end()) {
+    if (patterns_.size() >= kPatternCacheSize) patterns_.clear();
+    found = patterns_.emplace(std::string(pattern), std::make_unique<rtl::FloatPattern>(pattern))
+                .first;
+  }
+  last_pattern_.assign(pattern);
+  last_compiled_ = found->second.get();
+  return *last_compiled_;
+}
+
+void RequestRunner::FormatWith(std::string_view pattern, rtl::Extended value,
+                               std::string& result) {
+  char text[rtl::kResultLimit];
+  const std::size_t length = CompiledPattern(pattern).Format(value, separators_, text);
+  result.assign(text, length);
+}
+
+}  // namespace coinfold::fmt

@@ -1,0 +1,59 @@
+// The requests of coinfold-fmt ("clean", "convert", "display", ...): each takes its texts and
+// gives one answer text or one error message. Shared by the argument mode and the batch mode.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "rtl/float_format.h"
+
+namespace coinfold::fmt {
+
+class RequestRunner;
+
+struct RequestInfo {
+  std::string_view name;
+  std::string_view arguments;  // for usage messages: "PATTERN NUMBER"
+  std::size_t argument_count;
+  // Puts the answer or the error message in RESULT; false for an error.
+  bool (RequestRunner::*run)(std::span<const std::string_view> args, std::string& result);
+};
+
+// The request named NAME, or nullptr.
+const RequestInfo* FindRequest(std::string_view name);
+// Every request, in the order a usage message lists them.
+std::span<const RequestInfo> AllRequests();
+
+class RequestRunner {
+ public:
+  explicit RequestRunner(rtl::Separators separators);
+
+  // Runs REQUEST with ARGS (exactly request.argument_count of them); see RequestInfo::run.
+  bool Run(const RequestInfo& request, std::span<const std::string_view> args,
+           std::string& result);
+
+  bool Clean(std::span<const std::string_view> args, std::string& result);
+  bool Convert(std::span<const std::string_view> args, std::string& result);
+  bool Value(std::span<const std::string_view> args, std::string& result);
+  bool General(std::span<const std::string_view> args, std::string& result);
+  bool Format(std::span<const std::string_view> args, std::string& result);
+  bool Display(std::span<const std::string_view> args, std::string& result);
+  bool Sign(std::span<const std::string_view> args, std::string& result);
+  bool Color(std::span<const std::string_view> args, std::string& result);
+  bool Sum(std::span<const std::string_view> args, std::string& result);
+
+ private:
+  // PATTERN compiled once: a batch uses few distinct patterns for many lines.
+  const rtl::FloatPattern& CompiledPattern(std::string_view pattern);
+  void FormatWith(std::string_view pattern, rtl::Extended value, std::string& result);
+
+  rtl::Separators separators_;
+  std::unordered_map<std::string, std::unique_ptr<rtl::FloatPattern>> patterns_;
+  std::string last_pattern_;
+  const rtl::FloatPattern* last_compiled_ = nullptr;
+};
+
+}  // namespace coinfold::fmt
