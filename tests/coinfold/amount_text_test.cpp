@@ -77,7 +77,21 @@ TEST(CleanAmountText, CutsTheResultTo255CharactersAfterTheSignPrefix) {
   EXPECT_EQ(CleanAmountText("(" + std::string(253, '7') + ".5", '.'), negative);
 }
 
-TEST(CleanAmountText, EveryCleanTextConvertsAndCleansToItself) {
+// "-0" or nothing, then digits and at most one separator.
+bool IsCleanForm(const std::string& clean, char separator) {
+  const std::size_t start = clean.rfind("-0", 0) == 0 ? 2 : 0;
+  int separators = 0;
+  for (std::size_t i = start; i < clean.size(); ++i) {
+    if (clean[i] == separator) {
+      ++separators;
+    } else if (clean[i] < '0' || clean[i] > '9') {
+      return false;
+    }
+  }
+  return separators <= 1;
+}
+
+TEST(CleanAmountText, EveryCleanTextHasTheCleanFormAndConverts) {
   std::mt19937 random(7);
   const std::string alphabet = "0123456789(--..,,$ E)e+\t";
   for (const char separator : {'.', ',', '\xA0'}) {
@@ -92,7 +106,10 @@ TEST(CleanAmountText, EveryCleanTextConvertsAndCleansToItself) {
       ASSERT_LE(clean.size(), kAmountTextLimit);
       rtl::Extended value;
       EXPECT_TRUE(rtl::TextToFloat(clean, value, separator)) << clean;
-      EXPECT_EQ(CleanAmountText(clean, separator), clean) << text;
+      EXPECT_TRUE(IsCleanForm(clean, separator)) << clean;
+      // The sign comes from the first "(" or "-" alone.
+      const bool negative = text.find_first_of("(-") != std::string::npos;
+      EXPECT_EQ(clean.rfind("-0", 0) == 0, negative) << text;
     }
   }
 }

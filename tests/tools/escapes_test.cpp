@@ -1,0 +1,58 @@
+#include "tools/escapes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using coinfold::fmt::AppendEscaped;
+using coinfold::fmt::UnescapeField;
+
+std::string Unescaped(const std::string& field) {
+  std::string out, error;
+  EXPECT_TRUE(UnescapeField(field, out, error)) << field << ": " << error;
+  return out;
+}
+
+std::string Escaped(const std::string& text) {
+  std::string out = "[";  // appends, never replaces
+  AppendEscaped(text, out);
+  return out;
+}
+
+TEST(Escapes, DecodesEveryEscape) {
+  EXPECT_EQ(Unescaped(R"(a\\b)"), "a\\b");
+  EXPECT_EQ(Unescaped(R"(\t\n\r)"), "\t\n\r");
+  EXPECT_EQ(Unescaped(R"(\x41\x7e\xA0\xff\x00)"), std::string("A~\xA0\xFF\0", 5));
+  EXPECT_EQ(Unescaped("plain \xE9 text"), "plain \xE9 text");
+  EXPECT_EQ(Unescaped(""), "");
+}
+
+TEST(Escapes, RefusesBrokenEscapesWithAMessage) {
+  for (const std::string field : {R"(\)", R"(ab\q)", R"(\x)", R"(\x4)", R"(\x4g)", R"(\X41)"}) {
+    std::string out, error;
+    EXPECT_FALSE(UnescapeField(field, out, error)) << field;
+    EXPECT_NE(error.find("bad escape"), std::string::npos) << field;
+  }
+  std::string out, error;
+  UnescapeField(R"(1\q2)", out, error);
+  EXPECT_EQ(error, R"(bad escape '\q' (use \\, \t, \n, \r or \xHH))");
+}
+
+TEST(Escapes, EscapesBackslashAndControlBytesOnly) {
+  EXPECT_EQ(Escaped("a\\b\tc\nd\re"), R"([a\\b\tc\nd\re)");
+  EXPECT_EQ(Escaped(std::string("\0\x01\x1F\x7F", 4)), R"([\x00\x01\x1F\x7F)");
+  EXPECT_EQ(Escaped("\x80\xA0\xFF $(1,234.50)"), "[\x80\xA0\xFF $(1,234.50)");
+}
+
+TEST(Escapes, EveryByteRoundTrips) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += char(b);
+  std::string escaped;
+  AppendEscaped(all, escaped);
+  EXPECT_EQ(escaped.find_first_of("\t\n\r"), std::string::npos);
+  EXPECT_EQ(Unescaped(escaped), all);
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+// Runs the built coinfold-fmt as a script would: arguments, standard input, exit status.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ToolRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::string TempPath(const std::string& name) {
+  static int counter = 0;
+  return ::testing::TempDir() + "fmt_e2e_" + std::to_string(getpid()) + "_" +
+         std::to_string(counter++) + "_" + name;
+}
+
+// Runs the tool with ARGS, INPUT on standard input and exactly the environment ENV.
+ToolRun RunTool(const std::vector<std::string>& args, const std::string& input = "",
+            std::vector<std::string> env = {"LC_ALL=C"}) {
+  const std::string in_path = TempPath("in"), out_path = TempPath("out"),
+                    err_path = TempPath("err");
+  std::ofstream(in_path, std::ios::binary) << input;
+  std::vector<std::string> words = {COINFOLD_FMT_PATH};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv, envp;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int in = open(in_path.c_str(), O_RDONLY);
+    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in < 0 || out < 0 || err < 0) _exit(126);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  ToolRun run;
+  int status = 0;
+  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+    run.status = WEXITSTATUS(status);
+  }
+  run.out = ReadFile(out_path);
+  run.err = ReadFile(err_path);
+  for (const std::string& p : {in_path, out_path, err_path}) unlink(p.c_str());
+  return run;
+}
+
+TEST(FmtArguments, TheExampleFormatsANegativeAmount) {
+  const ToolRun run = RunTool({"format", "#,##0.00;(#,##0.00)", "-1234.5"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "(1,234.50)\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(FmtArguments, EachRequestPrintsItsResult) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"clean", "($1,234.00)"}, "-01234.00\n"},
+      {{"convert", "1548.65"}, "1548.65000000000000002\n"},
+      {{"value", "1,548.65"}, "1548.6500000000001\n"},
+      {{"general", "1.5E-5"}, "1.5E-5\n"},
+      {{"display", "$#,##0.00;($#,##0.00)", "(578.32)"}, "($578.32)\n"},
+      {{"sign", "-0.004"}, "negative\n"},
+      {{"color", "-16"}, "clBtnFace\n"},
+      {{"sum", "1,548.65", "(578.32)"}, "970.33\n"},
+      {{"display", "0.00 'a\tb'", "1"}, "1.00 a\tb\n"},  // no escaping outside the batch
+  };
+  for (const auto& [args, out] : cases) {
+    const ToolRun run = RunTool(args);
+    EXPECT_EQ(run.status, 0) << args[0];
+    EXPECT_EQ(run.out, out) << args[0];
+    EXPECT_EQ(run.err, "") << args[0];
+  }
+}
+
+TEST(FmtArguments, AFailedConversionIsAnErrorWithExitStatusOne) {
+  const ToolRun run = RunTool({"general", "12abc"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "coinfold-fmt: '12abc' is not a valid floating point value\n");
+}
+
+TEST(FmtArguments, UsageErrorsExitWithStatusOne) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"frobnicate", "1"}, "coinfold-fmt: unknown request 'frobnicate'\n"},
+      {{"format", "0.00"}, "coinfold-fmt: 'format' takes PATTERN NUMBER\n"},
+      {{"clean", "1", "2"}, "coinfold-fmt: 'clean' takes TEXT\n"},
+      {{"--bogus", "clean", "1"}, "coinfold-fmt: unknown option '--bogus'\n"},
+      {{"--decimal"}, "coinfold-fmt: --decimal needs a character\n"},
+      {{"--thousands", "ab", "clean", "1"},
+       "coinfold-fmt: --thousands takes exactly one character, not 'ab'\n"},
+      {{"--decimal", "5", "clean", "1"}, "coinfold-fmt: --decimal '5' cannot be a separator"},
+      {{"--decimal", ",", "--thousands", ",", "clean", "1"},
+       "coinfold-fmt: --decimal and --thousands must differ\n"},
+  };
+  for (const auto& [args, message] : cases) {
+    const ToolRun run = RunTool(args);
+    EXPECT_EQ(run.status, 1) << message;
+    EXPECT_EQ(run.out, "") << message;
+    EXPECT_EQ(run.err.rfind(message, 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("usage: coinfold-fmt"), std::string::npos) << run.err;
+  }
+}
+
+TEST(FmtArguments, SeparatorOptionsSetTheLocale) {
+  ToolRun run = RunTool({"--decimal", ",", "--thousands", ".", "display", "#,##0.00", "1548,65"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "1.548,65\n");
+  run = RunTool({"--decimal=,", "--thousands=\xA0", "format", "#,##0.00", "1234567,5"});
+  EXPECT_EQ(run.out, "1\xA0" "234\xA0" "567,50\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(FmtBatch, AnswersEveryLineAndGoesOnAfterBadRequests) {
+  const std::string input =
+      "format\t#,##0.00;(#,##0.00)\t-1234.5\n"
+      "nonsense\n"
+      "clean\t1\\t2\n"
+      "display\t0.00 'tab\\there'\t2.675\n"
+      "convert\tx\\x01\n"
+      "sum\t1\n"
+      "sign\t-";  // the last line needs no line feed
+  const std::string expected =
+      "ok\t(1,234.50)\n"
+      "error\tbad request\n"
+      "ok\t12\n"
+      "ok\t2.68 tab\\there\n"
+      "error\t'x\\x01' is not a valid floating point value\n"
+      "error\tbad request\n"
+      "ok\tpositive\n";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, std::vector<std::string>{"-"}}) {
+    const ToolRun run = RunTool(args, input);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+TEST(FmtBatch, SeparatorOptionsApplyToTheBatch) {
+  const ToolRun run = RunTool({"--decimal", ",", "--thousands", "."},
+                          "display\t#,##0.00\t1.548,65\nvalue\t(0,5)\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "ok\t1.548,65\nok\t-0.5\n");
+}
+
+TEST(FmtBatch, AnyBytesGiveOneAnswerLinePerLine) {
+  std::string input;
+  unsigned seed = 1;
+  for (int line = 0; line < 2000; ++line) {
+    input += line % 3 == 0 ? "display\t" : "";
+    for (int i = 0; i < 40; ++i) {
+      seed = seed * 1103515245 + 12345;
+      const char c = char(seed >> 16);
+      input += c == '\n' ? ' ' : c;
+    }
+    input += '\n';
+  }
+  const ToolRun run = RunTool({}, input);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 2000);
+}
+
+TEST(FmtLocale, TheProfileFromTheEnvironmentGivesTheSeparators) {
+  const std::string profile = TempPath("intl.ini");
+  std::ofstream(profile) << "[intl]\r\nsDecimal=,\r\nsThousand=.\r\n";
+  const ToolRun run = RunTool({"display", "#,##0.00;(#,##0.00)", "(1.234,5)"}, "",
+                          {"LC_ALL=C", "COINFOLD_PROFILE=" + profile});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "(1.234,50)\n");
+  EXPECT_EQ(run.err, "");
+  // An option still wins over the profile.
+  EXPECT_EQ(RunTool({"--decimal", "/", "clean", "1/5,3"}, "",
+                    {"LC_ALL=C", "COINFOLD_PROFILE=" + profile})
+                .out,
+            "1/53\n");
+  unlink(profile.c_str());
+}
+
+TEST(FmtLocale, AnUnreadableProfileIsReportedAndTheDefaultsServe) {
+  const std::string missing = TempPath("missing.ini");
+  const ToolRun run = RunTool({"display", "#,##0.00", "1548.65"}, "",
+                          {"LC_ALL=C", "COINFOLD_PROFILE=" + missing});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "1,548.65\n");
+  EXPECT_NE(run.err.find(missing), std::string::npos) << run.err;
+}
+
+TEST(FmtLocale, ARefusedProfileSeparatorIsReportedAndReplaced) {
+  const std::string profile = TempPath("minus.ini");
+  std::ofstream(profile) << "[intl]\nsThousand=-\n";
+  const ToolRun run =
+      RunTool({"display", "#,##0.00", "-1548.65"}, "", {"COINFOLD_PROFILE=" + profile});
+  EXPECT_EQ(run.out, "-1,548.65\n");
+  EXPECT_NE(run.err.find("thousands separator '-'"), std::string::npos) << run.err;
+  unlink(profile.c_str());
+}
+
+// The POSIX locale is the source when there is no profile. Only the C locales are installed on
+// a minimal system, so a German one is compiled for the test when the locale sources exist.
+TEST(FmtLocale, ThePosixLocaleGivesTheSeparators) {
+  const std::string dir = TempPath("locales");
+  const std::string command = "mkdir -p '" + dir + "' && localedef -i de_DE -f UTF-8 '" + dir +
+                              "/de_DE.UTF-8' >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) GTEST_SKIP() << "localedef or de_DE sources missing";
+  const ToolRun run = RunTool({"display", "#,##0.00;(#,##0.00)", "(1.234,5)"}, "",
+                          {"LOCPATH=" + dir, "LANG=de_DE.UTF-8"});
+  EXPECT_EQ(run.out, "(1.234,50)\n");
+  EXPECT_EQ(run.err, "");
+  (void)std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+}  // namespace
