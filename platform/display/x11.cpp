@@ -1,0 +1,608 @@
+// The X11 display: windows, presenting, events, focus, caret blink and the screen's figures.
+#include "display/x11.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+#include "gdi/cp1252.h"
+
+// Xlib last: its macros (None, Bool, True...) must not reach the headers above.
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xresource.h>
+#include <X11/Xutil.h>
+
+#include "display/x11_clipboard.h"
+#include "display/x11_image.h"
+#include "display/x11_keys.h"
+
+namespace display {
+
+using Clock = std::chrono::steady_clock;
+using win::HWND;
+
+namespace {
+
+int ReportXError(::Display* dpy, XErrorEvent* e) {
+  char text[256] = {};
+  XGetErrorText(dpy, e->error_code, text, sizeof text);
+  std::fprintf(stderr, "coinfold: X error: %s (request %d)\n", text, int(e->request_code));
+  return 0;
+}
+
+int ConnectionLost(::Display*) {
+  std::fprintf(stderr, "coinfold: the connection to the X server was lost\n");
+  std::_Exit(1);
+}
+
+gdi::Rect Whole(int w, int h) { return gdi::Rect{0, 0, w, h}; }
+
+}  // namespace
+
+struct TopWindow {
+  HWND hwnd = 0;
+  ::Window xwin = 0;
+  GC gc = nullptr;
+  int width = 0, height = 0;  // what the X window has (client size)
+  int x = 0, y = 0;           // where we last put it
+  bool mapped = false;        // we asked for it to be mapped
+  bool transient = false;
+  std::string title;
+  std::unique_ptr<x11::Image> image;
+};
+
+struct X11Display::Impl {
+  ::Display* dpy = nullptr;
+  int screen = 0;
+  ::Window root = 0;
+  Visual* visual = nullptr;
+  int depth = 0;
+  ::Window utility = 0;  // never mapped: owns the clipboard
+  bool use_shm = true;
+  int ppi = 96;
+  int blink_ms = 530;
+  Time last_time = CurrentTime;
+
+  Atom wm_protocols = 0, wm_delete = 0, net_wm_name = 0, net_wm_icon_name = 0, utf8 = 0,
+       net_wm_icon = 0, net_wm_pid = 0, net_wm_type = 0, net_wm_type_dialog = 0,
+       net_wm_type_normal = 0;
+
+  std::unique_ptr<x11::Clipboard> clipboard;
+  std::map<HWND, TopWindow> windows;
+  std::map<::Window, HWND> by_xwin;
+  std::map<HWND, std::vector<unsigned long>> icons;
+
+  // Caret blink: while dark, the caret rectangle is inverted back in the shown image.
+  bool caret_dark = false;
+  HWND dark_top = 0;
+  gdi::Rect dark_rect;
+  Clock::time_point next_blink = Clock::time_point::max();
+
+  // Focus: whether one of our windows has the X focus; a focus-out is settled only after the
+  // whole batch of events, so moving between our own windows is no switch of application.
+  bool app_focused = true;
+  bool focus_out_pending = false;
+  HWND focus_out_top = 0;
+  bool alt_f4_down = false;
+
+  TopWindow* Find(HWND h) {
+    auto it = windows.find(h);
+    return it == windows.end() ? nullptr : &it->second;
+  }
+  TopWindow* FindX(::Window w) {
+    auto it = by_xwin.find(w);
+    return it == by_xwin.end() ? nullptr : Find(it->second);
+  }
+
+  TopWindow& Create(HWND hwnd);
+  void Destroy(HWND hwnd);
+  void SetTitle(TopWindow& t, const std::string& cp1252);
+  void SetIconProperty(TopWindow& t);
+  void Sync(TopWindow& t);
+  void PutFromSurface(TopWindow& t, const gdi::Rect& r);
+  void RestartBlink();
+  void Blink();
+  void HandleEvent(XEvent& e);
+  void HandleKey(XKeyEvent& e, bool press);
+  void HandleConfigure(TopWindow& t, const XConfigureEvent& e);
+  void SettleFocus();
+};
+
+// ---- Windows ---------------------------------------------------------------------------------
+
+TopWindow& X11Display::Impl::Create(HWND hwnd) {
+  TopWindow& t = windows[hwnd];
+  t.hwnd = hwnd;
+  const win::RECT client = win::GetClientRect(hwnd);
+  const win::POINT pos = win::ClientToScreen(hwnd, win::POINT{0, 0});
+  t.width = std::max(1, client.Width());
+  t.height = std::max(1, client.Height());
+  t.x = pos.x;
+  t.y = pos.y;
+  XSetWindowAttributes attrs{};
+  attrs.background_pixmap = None;  // no flash of a background before the first put
+  attrs.bit_gravity = NorthWestGravity;
+  attrs.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                     ButtonReleaseMask | PointerMotionMask | FocusChangeMask |
+                     StructureNotifyMask;
+  attrs.colormap = DefaultColormap(dpy, screen);
+  t.xwin = XCreateWindow(dpy, root, t.x, t.y, unsigned(t.width), unsigned(t.height), 0, depth,
+                         InputOutput, visual,
+                         CWBackPixmap | CWBitGravity | CWEventMask | CWColormap, &attrs);
+  by_xwin[t.xwin] = hwnd;
+  t.gc = XCreateGC(dpy, t.xwin, 0, nullptr);
+  t.image = std::make_unique<x11::Image>(dpy, visual, depth, use_shm);
+  t.image->Resize(t.width, t.height);
+
+  XSetWMProtocols(dpy, t.xwin, &wm_delete, 1);
+  XClassHint class_hint{const_cast<char*>("coinfold"), const_cast<char*>("Coinfold")};
+  XSetClassHint(dpy, t.xwin, &class_hint);
+  XWMHints wm_hints{};
+  wm_hints.flags = InputHint | StateHint;
+  wm_hints.input = True;
+  wm_hints.initial_state = NormalState;
+  XSetWMHints(dpy, t.xwin, &wm_hints);
+  const long pid = long(getpid());
+  XChangeProperty(dpy, t.xwin, net_wm_pid, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&pid), 1);
+
+  const HWND owner = win::GetWindow(hwnd, win::GW_OWNER);
+  Atom type = net_wm_type_normal;
+  if (TopWindow* o = owner ? Find(win::GetTopLevel(owner)) : nullptr) {
+    XSetTransientForHint(dpy, t.xwin, o->xwin);
+    type = net_wm_type_dialog;
+    t.transient = true;
+  }
+  XChangeProperty(dpy, t.xwin, net_wm_type, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&type), 1);
+  SetIconProperty(t);
+  return t;
+}
+
+void X11Display::Impl::Destroy(HWND hwnd) {
+  TopWindow* t = Find(hwnd);
+  if (!t) return;
+  // A window with the X focus hands it to its owner; otherwise the focus would fall to the
+  // root and the keyboard would stop reaching the program.
+  ::Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(dpy, &focus, &revert);
+  if (focus == t->xwin) {
+    const HWND owner = win::GetWindow(hwnd, win::GW_OWNER);
+    TopWindow* o = owner ? Find(win::GetTopLevel(owner)) : nullptr;
+    if (o && o->mapped) XSetInputFocus(dpy, o->xwin, RevertToParent, last_time);
+  }
+  if (dark_top == hwnd) caret_dark = false;
+  XFreeGC(dpy, t->gc);
+  XDestroyWindow(dpy, t->xwin);
+  by_xwin.erase(t->xwin);
+  icons.erase(hwnd);
+  windows.erase(hwnd);
+  XFlush(dpy);
+}
+
+void X11Display::Impl::SetTitle(TopWindow& t, const std::string& cp1252) {
+  t.title = cp1252;
+  const std::string text = gdi::Cp1252ToUtf8(cp1252);
+  std::string latin1 = cp1252;  // WM_NAME is ISO-8859-1
+  for (char& c : latin1)
+    if (static_cast<unsigned char>(c) >= 0x80 && static_cast<unsigned char>(c) <= 0x9F) c = '?';
+  for (Atom a : {net_wm_name, net_wm_icon_name})
+    XChangeProperty(dpy, t.xwin, a, utf8, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+  for (Atom a : {Atom(XA_WM_NAME), Atom(XA_WM_ICON_NAME)})
+    XChangeProperty(dpy, t.xwin, a, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(latin1.data()), int(latin1.size()));
+}
+
+void X11Display::Impl::SetIconProperty(TopWindow& t) {
+  auto it = icons.find(t.hwnd);
+  if (it == icons.end()) return;
+  XChangeProperty(dpy, t.xwin, net_wm_icon, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(it->second.data()),
+                  int(it->second.size()));
+}
+
+// Brings the X window in line with the window system's: title, size, position, visibility.
+void X11Display::Impl::Sync(TopWindow& t) {
+  const std::string title = win::GetWindowTextDirect(t.hwnd);
+  if (title != t.title || t.title.empty()) SetTitle(t, title);
+
+  const win::RECT client = win::GetClientRect(t.hwnd);
+  const int w = std::max(1, client.Width()), h = std::max(1, client.Height());
+  const win::POINT pos = win::ClientToScreen(t.hwnd, win::POINT{0, 0});
+  const bool resizable = (win::GetWindowLongPtr(t.hwnd, win::GWL_STYLE) & win::WS_THICKFRAME);
+  XSizeHints hints{};
+  hints.flags = PPosition | USPosition;
+  hints.x = pos.x;
+  hints.y = pos.y;
+  if (!resizable) {
+    hints.flags |= PMinSize | PMaxSize;
+    hints.min_width = hints.max_width = w;
+    hints.min_height = hints.max_height = h;
+  }
+  XSetWMNormalHints(dpy, t.xwin, &hints);
+  if (w != t.width || h != t.height) {
+    t.width = w;
+    t.height = h;
+    XResizeWindow(dpy, t.xwin, unsigned(w), unsigned(h));
+  }
+  if (pos.x != t.x || pos.y != t.y) {
+    t.x = pos.x;
+    t.y = pos.y;
+    XMoveWindow(dpy, t.xwin, pos.x, pos.y);
+  }
+  const bool visible = win::IsWindowVisible(t.hwnd);
+  if (visible && !t.mapped) {
+    XMapRaised(dpy, t.xwin);
+    t.mapped = true;
+  } else if (!visible && t.mapped) {
+    XUnmapWindow(dpy, t.xwin);
+    t.mapped = false;
+  }
+  XFlush(dpy);
+}
+
+// ---- Pixels and the caret --------------------------------------------------------------------
+
+void X11Display::Impl::PutFromSurface(TopWindow& t, const gdi::Rect& r) {
+  const gdi::Surface* s = win::GetWindowSurface(t.hwnd);
+  if (!s) return;
+  t.image->Resize(s->width, s->height);
+  t.image->CopyFrom(*s, r);
+  t.image->Put(t.xwin, t.gc, r);
+}
+
+// Input or a repaint shows the caret at once and starts its period again.
+void X11Display::Impl::RestartBlink() {
+  if (caret_dark) {
+    caret_dark = false;
+    if (TopWindow* t = Find(dark_top)) PutFromSurface(*t, dark_rect);
+  }
+  next_blink = blink_ms > 0 ? Clock::now() + std::chrono::milliseconds(blink_ms)
+                            : Clock::time_point::max();
+}
+
+void X11Display::Impl::Blink() {
+  next_blink = Clock::now() + std::chrono::milliseconds(blink_ms);
+  if (caret_dark) {
+    RestartBlink();
+    return;
+  }
+  HWND top = 0;
+  win::RECT r;
+  if (!win::GetCaretRect(top, r)) return;
+  TopWindow* t = Find(top);
+  if (!t || !t->mapped) return;
+  // The surface holds the caret inverted into it; inverting again in the image hides it.
+  t->image->Invert(r);
+  t->image->Put(t->xwin, t->gc, r);
+  caret_dark = true;
+  dark_top = top;
+  dark_rect = r;
+  XFlush(dpy);
+}
+
+// ---- Events ----------------------------------------------------------------------------------
+
+void X11Display::Impl::HandleKey(XKeyEvent& e, bool press) {
+  last_time = e.time;
+  char buf[16] = {};
+  KeySym typed = NoSymbol;
+  const int n = XLookupString(&e, buf, sizeof buf, &typed, nullptr);
+  const KeySym base = XLookupKeysym(&e, 0);
+  const x11::TranslatedKey key = x11::TranslateKey(base, typed, buf, n, e.state);
+  TopWindow* t = FindX(e.window);
+  if (key.vk == win::VK_F4 && (key.mods & win::MOD_ALT)) {
+    // Alt+F4 closes the active window as its close box would; the key itself goes nowhere.
+    if (press && t) {
+      const HWND focus = win::GetFocus();
+      const HWND target = focus ? win::GetTopLevel(focus) : t->hwnd;
+      if (win::IsWindowEnabled(target)) win::InputClose(target);
+    }
+    alt_f4_down = press;
+    return;
+  }
+  if (!press && key.vk == win::VK_F4 && alt_f4_down) {
+    alt_f4_down = false;
+    return;
+  }
+  unsigned vk = key.vk;
+  if (vk == 0 && key.typed == 0) return;
+  if (vk == 0) vk = 0xDF;  // a key of a national layout with no virtual key of its own
+  RestartBlink();
+  if (press)
+    win::InputKeyDown(vk, key.mods, key.typed);
+  else
+    win::InputKeyUp(vk, key.mods);
+}
+
+void X11Display::Impl::HandleConfigure(TopWindow& t, const XConfigureEvent& e) {
+  if (e.width == t.width && e.height == t.height) return;
+  // The person resized the window: the window system's window follows, keeping its frame.
+  t.width = e.width;
+  t.height = e.height;
+  const win::RECT outer = win::GetWindowRect(t.hwnd);
+  const win::RECT client = win::GetClientRect(t.hwnd);
+  win::MoveWindow(t.hwnd, outer.left, outer.top, e.width + outer.Width() - client.Width(),
+                  e.height + outer.Height() - client.Height(), true);
+}
+
+void X11Display::Impl::SettleFocus() {
+  if (!focus_out_pending) return;
+  focus_out_pending = false;
+  if (!app_focused && win::IsWindow(focus_out_top)) win::InputActivateApp(focus_out_top, false);
+}
+
+void X11Display::Impl::HandleEvent(XEvent& e) {
+  if (clipboard->HandleEvent(e)) return;
+  if (e.type == MappingNotify) {
+    XRefreshKeyboardMapping(&e.xmapping);
+    return;
+  }
+  TopWindow* t = FindX(e.xany.window);
+  if (!t) return;
+  switch (e.type) {
+    case Expose: {
+      const gdi::Rect r{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
+                        e.xexpose.y + e.xexpose.height};
+      PutFromSurface(*t, r);
+      if (caret_dark && dark_top == t->hwnd) {
+        t->image->Invert(dark_rect);
+        t->image->Put(t->xwin, t->gc, dark_rect);
+      }
+      break;
+    }
+    case ConfigureNotify:
+      HandleConfigure(*t, e.xconfigure);
+      break;
+    case MapNotify:
+      // A modal box that appears while we have the keyboard takes it.
+      if (t->transient && app_focused) XSetInputFocus(dpy, t->xwin, RevertToParent, last_time);
+      break;
+    case ClientMessage:
+      if (e.xclient.message_type == wm_protocols && Atom(e.xclient.data.l[0]) == wm_delete &&
+          win::IsWindowEnabled(t->hwnd))
+        win::InputClose(t->hwnd);
+      break;
+    case KeyPress:
+    case KeyRelease:
+      HandleKey(e.xkey, e.type == KeyPress);
+      break;
+    case ButtonPress:
+    case ButtonRelease:
+      last_time = e.xbutton.time;
+      if (e.xbutton.button == Button1) {
+        RestartBlink();
+        win::InputMouse(t->hwnd, win::POINT{e.xbutton.x, e.xbutton.y},
+                        e.type == ButtonPress ? win::MouseAction::LeftDown
+                                              : win::MouseAction::LeftUp,
+                        x11::ModsFromState(e.xbutton.state));
+      }
+      break;
+    case MotionNotify: {
+      last_time = e.xmotion.time;
+      XEvent next;  // only the latest position of a run of motion matters
+      while (XCheckTypedWindowEvent(dpy, t->xwin, MotionNotify, &next)) e = next;
+      win::InputMouse(t->hwnd, win::POINT{e.xmotion.x, e.xmotion.y}, win::MouseAction::Move,
+                      x11::ModsFromState(e.xmotion.state));
+      break;
+    }
+    case FocusIn:
+      if (e.xfocus.mode == NotifyGrab || e.xfocus.mode == NotifyUngrab ||
+          e.xfocus.detail == NotifyPointer || e.xfocus.detail == NotifyInferior)
+        break;
+      focus_out_pending = false;
+      if (!app_focused) {
+        app_focused = true;
+        win::InputActivateApp(t->hwnd, true);
+      }
+      break;
+    case FocusOut:
+      if (e.xfocus.mode == NotifyGrab || e.xfocus.mode == NotifyUngrab ||
+          e.xfocus.detail == NotifyPointer || e.xfocus.detail == NotifyInferior)
+        break;
+      if (app_focused) {
+        app_focused = false;
+        focus_out_pending = true;
+        focus_out_top = t->hwnd;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- The display -----------------------------------------------------------------------------
+
+int PixelsPerInchFrom(const std::string& xft_dpi, int width_px, int width_mm) {
+  if (!xft_dpi.empty()) {
+    char* end = nullptr;
+    const double v = std::strtod(xft_dpi.c_str(), &end);
+    if (end != xft_dpi.c_str() && v >= 24 && v <= 1200) return int(v + 0.5);
+  }
+  if (width_px > 0 && width_mm > 0) {
+    const int ppi = int(width_px * 25.4 / width_mm + 0.5);
+    if (ppi >= 24 && ppi <= 1200) return ppi;
+  }
+  return 96;
+}
+
+std::unique_ptr<X11Display> X11Display::Open(const X11Options& options, std::string& error) {
+  const char* name = options.display_name.empty() ? nullptr : options.display_name.c_str();
+  ::Display* dpy = XOpenDisplay(name);
+  if (!dpy) {
+    const char* shown = name ? name : std::getenv("DISPLAY");
+    error = std::string("cannot open the X display \"") + (shown ? shown : "") + "\"";
+    return nullptr;
+  }
+  XSetErrorHandler(ReportXError);
+  XSetIOErrorHandler(ConnectionLost);
+  auto impl = std::make_unique<Impl>();
+  Impl& d = *impl;
+  d.dpy = dpy;
+  d.screen = DefaultScreen(dpy);
+  d.root = RootWindow(dpy, d.screen);
+  d.visual = DefaultVisual(dpy, d.screen);
+  d.depth = DefaultDepth(dpy, d.screen);
+  d.use_shm = options.use_shm;
+  d.blink_ms = options.caret_blink_ms;
+  if (const char* env = std::getenv("COINFOLD_CARET_BLINK_MS"); env && *env)
+    d.blink_ms = std::max(0, std::atoi(env));
+
+  std::string xft;
+  if (const char* rms = XResourceManagerString(dpy)) {
+    XrmInitialize();
+    if (XrmDatabase db = XrmGetStringDatabase(rms)) {
+      char* type = nullptr;
+      XrmValue value{};
+      if (XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr)
+        xft.assign(value.addr, value.size ? value.size - 1 : 0);
+      XrmDestroyDatabase(db);
+    }
+  }
+  d.ppi = options.ppi > 0 ? options.ppi
+                          : PixelsPerInchFrom(xft, DisplayWidth(dpy, d.screen),
+                                              DisplayWidthMM(dpy, d.screen));
+
+  auto atom = [&](const char* n) { return XInternAtom(dpy, n, False); };
+  d.wm_protocols = atom("WM_PROTOCOLS");
+  d.wm_delete = atom("WM_DELETE_WINDOW");
+  d.net_wm_name = atom("_NET_WM_NAME");
+  d.net_wm_icon_name = atom("_NET_WM_ICON_NAME");
+  d.utf8 = atom("UTF8_STRING");
+  d.net_wm_icon = atom("_NET_WM_ICON");
+  d.net_wm_pid = atom("_NET_WM_PID");
+  d.net_wm_type = atom("_NET_WM_WINDOW_TYPE");
+  d.net_wm_type_dialog = atom("_NET_WM_WINDOW_TYPE_DIALOG");
+  d.net_wm_type_normal = atom("_NET_WM_WINDOW_TYPE_NORMAL");
+
+  // Key repeat as the window system knows it: repeated presses, no release in between.
+  Bool supported = False;
+  XkbSetDetectableAutoRepeat(dpy, True, &supported);
+
+  XSetWindowAttributes attrs{};
+  attrs.event_mask = PropertyChangeMask;
+  d.utility = XCreateWindow(dpy, d.root, -10, -10, 1, 1, 0, CopyFromParent, InputOnly,
+                            CopyFromParent, CWEventMask, &attrs);
+  d.clipboard = std::make_unique<x11::Clipboard>(dpy, d.utility);
+  return std::unique_ptr<X11Display>(new X11Display(std::move(impl)));
+}
+
+X11Display::X11Display(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+X11Display::~X11Display() {
+  std::vector<HWND> all;
+  for (auto& [h, t] : impl_->windows) all.push_back(h);
+  for (HWND h : all) impl_->Destroy(h);
+  impl_->clipboard.reset();
+  XDestroyWindow(impl_->dpy, impl_->utility);
+  XCloseDisplay(impl_->dpy);
+}
+
+int X11Display::ScreenWidth() const { return DisplayWidth(impl_->dpy, impl_->screen); }
+int X11Display::ScreenHeight() const { return DisplayHeight(impl_->dpy, impl_->screen); }
+int X11Display::PixelsPerInch() const { return impl_->ppi; }
+
+void X11Display::TopLevelChanged(HWND top_level) {
+  if (!win::IsWindow(top_level)) {
+    impl_->Destroy(top_level);
+    return;
+  }
+  TopWindow* t = impl_->Find(top_level);
+  if (!t) t = &impl_->Create(top_level);
+  impl_->Sync(*t);
+}
+
+void X11Display::TopLevelDestroyed(HWND top_level) { impl_->Destroy(top_level); }
+
+void X11Display::Present(HWND top_level, const gdi::Surface& surface, const win::RECT& dirty) {
+  TopWindow* t = impl_->Find(top_level);
+  if (!t) {
+    TopLevelChanged(top_level);
+    t = impl_->Find(top_level);
+    if (!t) return;
+  }
+  impl_->RestartBlink();
+  gdi::Rect r = dirty;
+  if (t->image->Width() != surface.width || t->image->Height() != surface.height) {
+    t->image->Resize(surface.width, surface.height);
+    r = Whole(surface.width, surface.height);
+  }
+  t->image->CopyFrom(surface, r);
+  if (t->mapped) t->image->Put(t->xwin, t->gc, r);
+  XFlush(impl_->dpy);
+}
+
+bool X11Display::WaitInput(int timeout_ms) {
+  Impl& d = *impl_;
+  if (d.windows.empty()) return false;
+  const auto deadline = timeout_ms < 0 ? Clock::time_point::max()
+                                       : Clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    XFlush(d.dpy);
+    if (XPending(d.dpy) > 0) {
+      while (XPending(d.dpy) > 0) {
+        XEvent e;
+        XNextEvent(d.dpy, &e);
+        d.HandleEvent(e);
+      }
+      d.SettleFocus();
+      return true;
+    }
+    const auto now = Clock::now();
+    if (now >= d.next_blink) d.Blink();
+    const auto until = std::min(deadline, d.next_blink);
+    if (until <= now && deadline <= now) return true;
+    int wait_ms = -1;
+    if (until != Clock::time_point::max())
+      wait_ms = int(std::max<long long>(
+          0, std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count() + 1));
+    pollfd pfd{ConnectionNumber(d.dpy), POLLIN, 0};
+    poll(&pfd, 1, wait_ms);
+    if (Clock::now() >= deadline && XPending(d.dpy) == 0) return true;
+  }
+}
+
+void X11Display::SetClipboard(const std::string& cp1252) {
+  impl_->clipboard->Set(cp1252, impl_->last_time);
+}
+
+std::string X11Display::GetClipboard() { return impl_->clipboard->Get(impl_->last_time); }
+
+void X11Display::SetIcon(HWND top_level, const gdi::Surface& icon) {
+  std::vector<unsigned long> data;
+  data.reserve(icon.pixels.size() + 2);
+  data.push_back(static_cast<unsigned long>(icon.width));
+  data.push_back(static_cast<unsigned long>(icon.height));
+  for (std::uint32_t p : icon.pixels) data.push_back(0xFF000000ul | p);
+  impl_->icons[top_level] = std::move(data);
+  if (TopWindow* t = impl_->Find(top_level)) {
+    impl_->SetIconProperty(*t);
+    XFlush(impl_->dpy);
+  }
+}
+
+unsigned long X11Display::XWindowOf(HWND top_level) const {
+  const TopWindow* t = impl_->Find(top_level);
+  return t ? t->xwin : 0;
+}
+
+void X11Display::SetClipboardChunkLimit(std::size_t bytes) {
+  impl_->clipboard->SetChunkLimit(bytes);
+}
+
+bool X11Display::UsesShm() const {
+  for (auto& [h, t] : impl_->windows)
+    if (t.image->Shm()) return true;
+  return false;
+}
+
+}  // namespace display

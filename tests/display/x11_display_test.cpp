@@ -1,0 +1,397 @@
+// The x11 display against a private Xvfb: pixels, title, keys, mouse, close, focus, resize and
+// the clipboard in both directions (with xclip as the other client).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/select.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "display/x11.h"
+#include "gdi/palette.h"
+#include "win/win.h"
+
+// Xlib last: its macros must not reach the headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+namespace {
+
+// ---- A private X server -------------------------------------------------------------------
+
+class Xvfb {
+ public:
+  Xvfb() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24",
+             "-nolisten", "tcp", "-noreset", "-dpi", "96", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;  // written once it is ready
+    close(fds[0]);
+    if (!number.empty()) name_ = ":" + number;
+  }
+  ~Xvfb() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& Name() const { return name_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+// ---- A top-level test window that paints and records its messages ---------------------------
+
+std::vector<win::MSG> g_messages;
+
+win::LRESULT TestProc(win::HWND hwnd, win::UINT msg, win::WPARAM wp, win::LPARAM lp) {
+  switch (msg) {
+    case win::WM_PAINT: {
+      win::PAINTSTRUCT ps;
+      gdi::DC* dc = win::BeginPaint(hwnd, ps);
+      const win::RECT client = win::GetClientRect(hwnd);
+      dc->FillRect(client, gdi::GetSysColor(gdi::COLOR_BTNFACE));
+      win::RECT field{20, 20, 205, 50};
+      dc->DrawEdge(field, gdi::Edge::Sunken);
+      dc->FillRect(win::RECT{22, 22, 203, 48}, gdi::RGB(255, 255, 255));
+      dc->SelectFont(gdi::CreateFont(gdi::FontSpec{"System", -17}));
+      dc->SetBkMode(gdi::BkMode::Transparent);
+      dc->SetTextColor(gdi::RGB(255, 0, 0));
+      win::RECT text{24, 24, 201, 46};
+      dc->DrawText("(578.32)", text, gdi::DT_RIGHT | gdi::DT_VCENTER | gdi::DT_SINGLELINE);
+      win::EndPaint(hwnd, ps);
+      return 0;
+    }
+    case win::WM_KEYDOWN: case win::WM_KEYUP: case win::WM_CHAR: case win::WM_SYSKEYDOWN:
+    case win::WM_SYSCHAR: case win::WM_SYSKEYUP: case win::WM_LBUTTONDOWN:
+    case win::WM_LBUTTONUP: case win::WM_ACTIVATEAPP:
+      g_messages.push_back(win::MSG{hwnd, msg, wp, lp});
+      break;
+    case win::WM_CLOSE:  // recorded, not destroyed: the test decides
+      g_messages.push_back(win::MSG{hwnd, msg, wp, lp});
+      return 0;
+    default:
+      break;
+  }
+  return win::DefWindowProc(hwnd, msg, wp, lp);
+}
+
+class X11DisplayTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { server_ = new Xvfb(); }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+
+  void SetUp() override {
+    if (server_->Name().empty()) GTEST_SKIP() << "Xvfb is not available";
+    win::ResetWindowSystem();
+    g_messages.clear();
+    std::string error;
+    display::X11Options options;
+    options.display_name = server_->Name();
+    options.caret_blink_ms = 0;
+    display_ = display::X11Display::Open(options, error);
+    ASSERT_TRUE(display_) << error;
+    win::SetDisplay(display_.get());
+    win::WNDCLASS wc;
+    wc.lpfnWndProc = TestProc;
+    wc.lpszClassName = "X11Test";
+    wc.background = gdi::GetSysColor(gdi::COLOR_BTNFACE);
+    ASSERT_TRUE(win::RegisterClass(wc));
+    hwnd_ = win::CreateWindowEx(0, "X11Test", "Caf\xE9 \x80", win::WS_OVERLAPPEDWINDOW, 10, 10,
+                                300, 140, 0, 0, 0, nullptr);
+    ASSERT_NE(hwnd_, 0u);
+    win::ShowWindow(hwnd_, win::SW_SHOW);
+    win::UpdateAllWindows();
+    peer_ = XOpenDisplay(server_->Name().c_str());
+    ASSERT_NE(peer_, nullptr);
+    xwin_ = display_->XWindowOf(hwnd_);
+    ASSERT_NE(xwin_, 0u);
+    WaitUntil([&] {
+      XWindowAttributes a;
+      return XGetWindowAttributes(peer_, xwin_, &a) && a.map_state == IsViewable;
+    });
+  }
+
+  void TearDown() override {
+    if (peer_) XCloseDisplay(peer_);
+    win::SetDisplay(nullptr);
+    win::ResetWindowSystem();
+    display_.reset();
+  }
+
+  // Runs the display's input and the window system's queue until DONE or about two seconds.
+  template <class F>
+  bool WaitUntil(F done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < end) {
+      display_->WaitInput(10);
+      win::MSG msg;
+      while (win::PeekMessage(msg, win::PM_REMOVE)) {
+        win::TranslateMessage(msg);
+        win::DispatchMessage(msg);
+      }
+      win::UpdateAllWindows();
+      if (done()) return true;
+    }
+    return false;
+  }
+
+  void SendKey(KeySym sym, unsigned state, bool press) {
+    XEvent e{};
+    e.xkey.type = press ? KeyPress : KeyRelease;
+    e.xkey.display = peer_;
+    e.xkey.window = xwin_;
+    e.xkey.root = DefaultRootWindow(peer_);
+    e.xkey.state = state;
+    e.xkey.keycode = XKeysymToKeycode(peer_, sym);
+    e.xkey.same_screen = True;
+    XSendEvent(peer_, xwin_, True, press ? KeyPressMask : KeyReleaseMask, &e);
+    XFlush(peer_);
+  }
+
+  std::string Property(const char* name, Atom type) {
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(peer_, xwin_, XInternAtom(peer_, name, False), 0, 1024, False, type,
+                       &actual, &format, &count, &after, &data);
+    std::string s(reinterpret_cast<char*>(data), data ? count : 0);
+    if (data) XFree(data);
+    return s;
+  }
+
+  bool Got(win::UINT message) const {
+    for (const win::MSG& m : g_messages)
+      if (m.message == message) return true;
+    return false;
+  }
+
+  static Xvfb* server_;
+  std::unique_ptr<display::X11Display> display_;
+  win::HWND hwnd_ = 0;
+  Display* peer_ = nullptr;
+  Window xwin_ = 0;
+};
+
+Xvfb* X11DisplayTest::server_ = nullptr;
+
+// What the server shows is exactly the window's surface, pixel for pixel.
+TEST_F(X11DisplayTest, ShowsTheSurfaceExactly) {
+  const gdi::Surface* surface = win::GetWindowSurface(hwnd_);
+  ASSERT_NE(surface, nullptr);
+  XWindowAttributes a;
+  XGetWindowAttributes(peer_, xwin_, &a);
+  EXPECT_EQ(a.width, surface->width);
+  EXPECT_EQ(a.height, surface->height);
+  XImage* image = XGetImage(peer_, xwin_, 0, 0, unsigned(surface->width),
+                            unsigned(surface->height), AllPlanes, ZPixmap);
+  ASSERT_NE(image, nullptr);
+  long differing = 0;
+  for (int y = 0; y < surface->height; ++y)
+    for (int x = 0; x < surface->width; ++x)
+      if ((XGetPixel(image, x, y) & 0xFFFFFF) !=
+          surface->pixels[std::size_t(y * surface->width + x)])
+        ++differing;
+  XDestroyImage(image);
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(surface->pixels[std::size_t(30 * surface->width + 30)], 0xFFFFFFu);  // the field
+}
+
+TEST_F(X11DisplayTest, TitleIsUtf8AndLatin1) {
+  EXPECT_EQ(Property("_NET_WM_NAME", XInternAtom(peer_, "UTF8_STRING", False)),
+            "Caf\xC3\xA9 \xE2\x82\xAC");
+  EXPECT_EQ(Property("WM_NAME", XA_STRING), "Caf\xE9 ?");
+  win::SetWindowText(hwnd_, "Coinfold");
+  WaitUntil([&] { return Property("WM_NAME", XA_STRING) == "Coinfold"; });
+  EXPECT_EQ(Property("WM_NAME", XA_STRING), "Coinfold");
+}
+
+TEST_F(X11DisplayTest, KeysBecomeKeyDownCharAndKeyUp) {
+  win::SetFocus(hwnd_);
+  SendKey(XK_5, 0, true);
+  SendKey(XK_5, 0, false);
+  ASSERT_TRUE(WaitUntil([&] { return Got(win::WM_KEYUP); }));
+  ASSERT_EQ(g_messages.size(), 3u);
+  EXPECT_EQ(g_messages[0].message, win::WM_KEYDOWN);
+  EXPECT_EQ(g_messages[0].wParam, win::WPARAM('5'));
+  EXPECT_EQ(g_messages[1].message, win::WM_CHAR);
+  EXPECT_EQ(g_messages[1].wParam, win::WPARAM('5'));
+  EXPECT_EQ(g_messages[2].message, win::WM_KEYUP);
+}
+
+TEST_F(X11DisplayTest, MouseArrivesAtClientCoordinates) {
+  XEvent e{};
+  e.xbutton.type = ButtonPress;
+  e.xbutton.window = xwin_;
+  e.xbutton.x = 40;
+  e.xbutton.y = 31;
+  e.xbutton.button = Button1;
+  e.xbutton.same_screen = True;
+  XSendEvent(peer_, xwin_, True, ButtonPressMask, &e);
+  e.xbutton.type = ButtonRelease;
+  XSendEvent(peer_, xwin_, True, ButtonReleaseMask, &e);
+  XFlush(peer_);
+  ASSERT_TRUE(WaitUntil([&] { return Got(win::WM_LBUTTONUP); }));
+  for (const win::MSG& m : g_messages)
+    if (m.message == win::WM_LBUTTONDOWN) {
+      EXPECT_EQ(win::GET_X_LPARAM(m.lParam), 40);
+      EXPECT_EQ(win::GET_Y_LPARAM(m.lParam), 31);
+    }
+}
+
+TEST_F(X11DisplayTest, CloseBoxAndAltF4Close) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = xwin_;
+  e.xclient.message_type = XInternAtom(peer_, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = long(XInternAtom(peer_, "WM_DELETE_WINDOW", False));
+  XSendEvent(peer_, xwin_, False, 0, &e);
+  XFlush(peer_);
+  ASSERT_TRUE(WaitUntil([&] { return Got(win::WM_CLOSE); }));
+  g_messages.clear();
+  win::SetFocus(hwnd_);
+  SendKey(XK_F4, Mod1Mask, true);
+  SendKey(XK_F4, Mod1Mask, false);
+  ASSERT_TRUE(WaitUntil([&] { return Got(win::WM_CLOSE); }));
+  EXPECT_FALSE(Got(win::WM_SYSKEYDOWN));  // the key itself goes nowhere
+}
+
+TEST_F(X11DisplayTest, ResizingTheXWindowResizesTheWindow) {
+  XResizeWindow(peer_, xwin_, 400, 200);
+  XFlush(peer_);
+  ASSERT_TRUE(WaitUntil([&] { return win::GetClientRect(hwnd_).Width() == 400; }));
+  EXPECT_EQ(win::GetClientRect(hwnd_).Height(), 200);
+  EXPECT_EQ(win::GetWindowSurface(hwnd_)->width, 400);
+}
+
+TEST_F(X11DisplayTest, FocusOutAndInSwitchTheApplication) {
+  XSetInputFocus(peer_, xwin_, RevertToParent, CurrentTime);
+  XFlush(peer_);
+  WaitUntil([] { return false; });  // let the focus-in settle (the app starts active)
+  g_messages.clear();
+  XSetInputFocus(peer_, PointerRoot, RevertToParent, CurrentTime);
+  XFlush(peer_);
+  ASSERT_TRUE(WaitUntil([&] { return Got(win::WM_ACTIVATEAPP); }));
+  EXPECT_EQ(g_messages.back().wParam, 0u);
+  g_messages.clear();
+  XSetInputFocus(peer_, xwin_, RevertToParent, CurrentTime);
+  XFlush(peer_);
+  ASSERT_TRUE(WaitUntil([&] { return Got(win::WM_ACTIVATEAPP); }));
+  EXPECT_EQ(g_messages.back().wParam, 1u);
+}
+
+// ---- The clipboard with xclip as the other application ---------------------------------------
+
+bool HaveXclip() { return system("command -v xclip >/dev/null 2>&1") == 0; }
+
+// Runs xclip with the given arguments and input while the display keeps answering requests;
+// returns what xclip printed.
+std::string RunXclip(X11DisplayTest* t, const std::string& server, const std::string& args,
+                     const std::string& input, display::X11Display& d) {
+  (void)t;
+  int in[2], out[2];
+  if (pipe(in) != 0 || pipe(out) != 0) return "";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    close(in[1]);
+    close(out[0]);
+    setenv("DISPLAY", server.c_str(), 1);
+    execl("/bin/sh", "sh", "-c", ("exec xclip -selection clipboard " + args).c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  if (!input.empty() && write(in[1], input.data(), input.size()) < 0) {
+  }
+  close(in[1]);
+  std::string result;
+  char buf[65536];
+  for (int i = 0; i < 400; ++i) {
+    d.WaitInput(5);
+    fd_set fds;
+    FD_ZERO(&fds);
+    FD_SET(out[0], &fds);
+    timeval tv{0, 0};
+    if (select(out[0] + 1, &fds, nullptr, nullptr, &tv) > 0) {
+      const ssize_t n = read(out[0], buf, sizeof buf);
+      if (n <= 0) break;
+      result.append(buf, std::size_t(n));
+    }
+  }
+  close(out[0]);
+  waitpid(pid, nullptr, 0);
+  return result;
+}
+
+TEST_F(X11DisplayTest, CopyIsAnsweredAsUtf8) {
+  if (!HaveXclip()) GTEST_SKIP() << "xclip is not installed";
+  display_->SetClipboard("-578.32 \x80\r\nnext");
+  EXPECT_EQ(RunXclip(this, server_->Name(), "-o", "", *display_), "-578.32 \xE2\x82\xAC\nnext");
+  EXPECT_EQ(display_->GetClipboard(), "-578.32 \x80\r\nnext");  // our own, without the server
+}
+
+TEST_F(X11DisplayTest, LargeCopyGoesIncrementally) {
+  if (!HaveXclip()) GTEST_SKIP() << "xclip is not installed";
+  display_->SetClipboardChunkLimit(1000);
+  std::string big;
+  for (int i = 0; i < 5000; ++i) big += char('0' + i % 10);
+  display_->SetClipboard(big);
+  EXPECT_EQ(RunXclip(this, server_->Name(), "-o", "", *display_), big);
+}
+
+TEST_F(X11DisplayTest, PasteReadsOtherOwnersIncludingIncr) {
+  if (!HaveXclip()) GTEST_SKIP() << "xclip is not installed";
+  for (const std::size_t size : {std::size_t(12), std::size_t(3) << 20}) {
+    SCOPED_TRACE(size);
+    std::string text = "1,548.65 \xE2\x82\xAC\n";
+    while (text.size() < size) text += "0123456789";
+    int in[2];
+    ASSERT_EQ(pipe(in), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      dup2(in[0], 0);
+      close(in[1]);
+      setenv("DISPLAY", server_->Name().c_str(), 1);
+      execlp("xclip", "xclip", "-selection", "clipboard", "-i", "-quiet", "-loops", "1",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(in[0]);
+    ASSERT_EQ(write(in[1], text.data(), text.size()), ssize_t(text.size()));
+    close(in[1]);
+    const Atom clipboard = XInternAtom(peer_, "CLIPBOARD", False);
+    for (int i = 0; i < 200 && XGetSelectionOwner(peer_, clipboard) == None; ++i) usleep(10000);
+    std::string want = "1,548.65 \x80\r\n" + text.substr(std::strlen("1,548.65 \xE2\x82\xAC\n"));
+    EXPECT_EQ(display_->GetClipboard(), want);
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+  }
+}
+
+}  // namespace
