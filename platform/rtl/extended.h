@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace rtl {
 
@@ -39,5 +40,10 @@ int Compare(Extended a, Extended b);
 inline bool operator==(Extended a, Extended b) { return Compare(a, b) == 0; }
 inline bool operator<(Extended a, Extended b) { return Compare(a, b) < 0; }
 inline bool operator>=(Extended a, Extended b) { return Compare(a, b) >= 0; }
+
+// The value as C's printf("%.21Lg") prints it: correctly rounded (ties to even) to 21
+// significant digits, fixed or exponent form by the %g rules, trailing zeros dropped, "-0" for
+// negative zero ("inf"/"nan" for the values the platform never produces).
+std::string FormatExtendedG21(Extended value);
 
 }  // namespace rtl
