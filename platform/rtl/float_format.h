@@ -2,12 +2,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "rtl/extended.h"
 
 namespace rtl {
+
+struct DecimalImage;
 
 struct Separators {
   char decimal = '.';
@@ -33,7 +36,28 @@ class FloatPattern {
   std::string Format(Extended value, Separators seps) const;
 
  private:
+  // One ";"-separated part of the pattern with what a scan of it finds.
+  struct Section {
+    std::uint8_t begin = 0;  // the section is pattern_[begin, end)
+    std::uint8_t end = 0;
+    std::uint8_t digit_count = 0;    // "#" and "0" placeholders
+    std::uint8_t decimal_index = 0;  // placeholders before the first "."
+    std::uint8_t required_integer = 0;   // placeholders from the first "0" to the point
+    std::uint8_t required_fraction = 0;  // placeholders from the point to the last "0"
+    bool scientific = false;  // holds "E+" or "E-" (either case)
+    bool grouping = false;    // holds ","
+    bool Empty() const { return begin == end; }
+  };
+
+  void ScanSection(Section& section) const;
+  std::size_t WriteSection(const Section& section, const DecimalImage& image,
+                           bool minus, Separators seps, char* out) const;
+
   // The compiled sections; no allocation on the format path.
+  char pattern_[kPatternLimit] = {};
+  std::uint8_t length_ = 0;
+  std::uint8_t section_count_ = 0;
+  Section sections_[3];
 };
 
 // Formats VALUE with PATTERN (at most the first kPatternLimit characters, a NUL ends it earlier).
