@@ -212,6 +212,7 @@ std::string Clipboard::ReadReply(Atom property, int timeout_ms, bool& ok) {
                              &type, &format, &count, &after, &bytes) != Success)
         return data;
       XFlush(dpy_);
+      if (type == None) continue;  // a stale notice: the property is not there (yet)
       if (count == 0) {
         if (bytes) XFree(bytes);
         ok = true;

@@ -37,6 +37,9 @@ using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 constexpr WORD LOWORD(std::uintptr_t v) { return WORD(v & 0xFFFF); }
 constexpr WORD HIWORD(std::uintptr_t v) { return WORD((v >> 16) & 0xFFFF); }
 constexpr LPARAM MAKELPARAM(WORD lo, WORD hi) { return LPARAM(DWORD(lo) | DWORD(hi) << 16); }
+// Signed client coordinates of mouse messages (negative while the mouse is captured outside).
+constexpr int GET_X_LPARAM(LPARAM lp) { return std::int16_t(LOWORD(std::uintptr_t(lp))); }
+constexpr int GET_Y_LPARAM(LPARAM lp) { return std::int16_t(HIWORD(std::uintptr_t(lp))); }
 
 // ---- Messages ------------------------------------------------------------------------------
 inline constexpr UINT WM_NULL = 0x0000, WM_CREATE = 0x0001, WM_DESTROY = 0x0002,
@@ -68,10 +71,16 @@ inline constexpr UINT LB_ADDSTRING = WM_USER + 1 + 0x100, LB_INSERTSTRING = WM_U
                       LB_GETTEXT = WM_USER + 10 + 0x100, LB_GETTEXTLEN = WM_USER + 11 + 0x100,
                       LB_GETCOUNT = WM_USER + 12 + 0x100, LB_GETTOPINDEX = WM_USER + 15 + 0x100,
                       LB_SETTOPINDEX = WM_USER + 24 + 0x100,
-                      LB_SETITEMHEIGHT = WM_USER + 33 + 0x100;
+                      LB_SETITEMHEIGHT = WM_USER + 33 + 0x100,
+                      LB_GETITEMHEIGHT = WM_USER + 34 + 0x100;
+inline constexpr LRESULT LB_ERR = -1, LB_ERRSPACE = -2;
 // Button messages.
 inline constexpr UINT BM_GETSTATE = WM_USER + 2, BM_SETSTATE = WM_USER + 3,
                       BM_SETSTYLE = WM_USER + 4, BM_CLICK = WM_USER + 99;
+// BM_GETSTATE bits.
+inline constexpr LRESULT BST_PUSHED = 0x0004, BST_FOCUS = 0x0008;
+// WM_ACTIVATE wParam.
+inline constexpr WPARAM WA_INACTIVE = 0, WA_ACTIVE = 1, WA_CLICKACTIVE = 2;
 
 // WM_COMMAND: wParam = control id, lParam = MAKELPARAM(notification, child hwnd low word) is
 // not enough for our 32-bit handles, so here wParam = MAKELPARAM(id, notification) and
@@ -220,6 +229,9 @@ bool SetCaretPos(int x, int y);
 bool ShowCaret(HWND hwnd);
 bool HideCaret(HWND hwnd);
 bool DestroyCaret();
+// Where the caret is drawn now, for displays that blink it: its top-level window and its
+// rectangle in that window's surface. False when no caret is showing.
+bool GetCaretRect(HWND& top_level, RECT& surface_rect);
 
 // ---- The message loop -----------------------------------------------------------------------
 struct MSG {
@@ -262,6 +274,8 @@ struct GlobalAccount {
   long live = 0, allocated = 0, freed = 0, failed = 0;
 };
 GlobalAccount GetGlobalAccount();
+// The instance handle the window system gives the application; never equal to a global handle.
+inline constexpr HINSTANCE kApplicationInstance = 0x0001;
 
 // ---- Faults for tests -----------------------------------------------------------------------
 // The Nth call from now (1: the next) fails; 0 turns the injection off.
@@ -269,8 +283,14 @@ void FailGlobalAlloc(int nth);
 void FailWindowCreation(int nth);
 
 // ---- The screen, the profile, the clipboard -------------------------------------------------
-inline constexpr int SM_CXSCREEN = 0, SM_CYSCREEN = 1;
+inline constexpr int SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_CXBORDER = 5, SM_CYBORDER = 6,
+                     SM_CXDLGFRAME = 7, SM_CYDLGFRAME = 8, SM_CYCAPTION = 4, SM_CXFRAME = 32,
+                     SM_CYFRAME = 33;
 int GetSystemMetrics(int index);
+// Grows the client rectangle R to the outer rectangle of a top-level window with these styles
+// (frame and caption; child windows have none). Top-level sizes passed to CreateWindowEx and
+// MoveWindow are outer sizes; their client area (and surface) is what is left inside.
+bool AdjustWindowRectEx(RECT& r, DWORD style, bool menu, DWORD ex_style);
 int GetScreenPixelsPerInch();
 // Reads the profile the platform was started with (see rtl/profile.h); DEFAULT when unset.
 std::string GetProfileString(const std::string& section, const std::string& key,
