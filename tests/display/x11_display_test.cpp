@@ -142,8 +142,8 @@ class X11DisplayTest : public ::testing::Test {
 
   // Runs the display's input and the window system's queue until DONE or about two seconds.
   template <class F>
-  bool WaitUntil(F done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  bool WaitUntil(F done, int ms = 2000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end) {
       display_->WaitInput(10);
       win::MSG msg;
@@ -216,6 +216,7 @@ TEST_F(X11DisplayTest, ShowsTheSurfaceExactly) {
         ++differing;
   XDestroyImage(image);
   EXPECT_EQ(differing, 0);
+  EXPECT_TRUE(display_->UsesShm());  // Xvfb is local: shared memory is in use
   EXPECT_EQ(surface->pixels[std::size_t(30 * surface->width + 30)], 0xFFFFFFu);  // the field
 }
 
@@ -290,7 +291,7 @@ TEST_F(X11DisplayTest, ResizingTheXWindowResizesTheWindow) {
 TEST_F(X11DisplayTest, FocusOutAndInSwitchTheApplication) {
   XSetInputFocus(peer_, xwin_, RevertToParent, CurrentTime);
   XFlush(peer_);
-  WaitUntil([] { return false; });  // let the focus-in settle (the app starts active)
+  WaitUntil([] { return false; }, 100);  // let the focus-in settle (the app starts active)
   g_messages.clear();
   XSetInputFocus(peer_, PointerRoot, RevertToParent, CurrentTime);
   XFlush(peer_);
@@ -301,6 +302,49 @@ TEST_F(X11DisplayTest, FocusOutAndInSwitchTheApplication) {
   XFlush(peer_);
   ASSERT_TRUE(WaitUntil([&] { return Got(win::WM_ACTIVATEAPP); }));
   EXPECT_EQ(g_messages.back().wParam, 1u);
+}
+
+// The caret blinks in the shown image only; the surface keeps it drawn.
+class X11BlinkTest : public X11DisplayTest {
+ protected:
+  void SetUp() override {
+    setenv("COINFOLD_CARET_BLINK_MS", "20", 1);
+    X11DisplayTest::SetUp();
+  }
+  void TearDown() override {
+    unsetenv("COINFOLD_CARET_BLINK_MS");
+    X11DisplayTest::TearDown();
+  }
+  unsigned long ShownPixel(int x, int y) {
+    XImage* image = XGetImage(peer_, xwin_, x, y, 1, 1, AllPlanes, ZPixmap);
+    const unsigned long p = XGetPixel(image, 0, 0) & 0xFFFFFF;
+    XDestroyImage(image);
+    return p;
+  }
+};
+
+TEST_F(X11BlinkTest, CaretBlinks) {
+  win::SetFocus(hwnd_);
+  ASSERT_TRUE(win::CreateCaret(hwnd_, 2, 18));
+  win::SetCaretPos(100, 25);
+  win::ShowCaret(hwnd_);
+  win::UpdateAllWindows();
+  win::HWND top = 0;
+  win::RECT caret;
+  ASSERT_TRUE(win::GetCaretRect(top, caret));
+  const gdi::Surface* surface = win::GetWindowSurface(hwnd_);
+  const unsigned long drawn =
+      surface->pixels[std::size_t(caret.top * surface->width + caret.left)];
+  bool saw_on = false, saw_off = false;
+  WaitUntil([&] {
+    const unsigned long shown = ShownPixel(caret.left, caret.top);
+    saw_on |= shown == drawn;
+    saw_off |= shown == (drawn ^ 0xFFFFFF);
+    return saw_on && saw_off;
+  }, 1000);
+  EXPECT_TRUE(saw_on);
+  EXPECT_TRUE(saw_off);
+  EXPECT_EQ(surface->pixels[std::size_t(caret.top * surface->width + caret.left)], drawn);
 }
 
 // ---- The clipboard with xclip as the other application ---------------------------------------
@@ -388,7 +432,9 @@ TEST_F(X11DisplayTest, PasteReadsOtherOwnersIncludingIncr) {
     const Atom clipboard = XInternAtom(peer_, "CLIPBOARD", False);
     for (int i = 0; i < 200 && XGetSelectionOwner(peer_, clipboard) == None; ++i) usleep(10000);
     std::string want = "1,548.65 \x80\r\n" + text.substr(std::strlen("1,548.65 \xE2\x82\xAC\n"));
-    EXPECT_EQ(display_->GetClipboard(), want);
+    const std::string got = display_->GetClipboard();
+    EXPECT_EQ(got.size(), want.size());
+    EXPECT_TRUE(got == want) << got.substr(0, 40);
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
   }
