@@ -39,8 +39,8 @@ class X11Display final : public win::Display {
   void SetClipboard(const std::string& cp1252) override;
   std::string GetClipboard() override;
 
-  // The window's icon (_NET_WM_ICON): a square picture of 0x00RRGGBB pixels, all opaque.
-  void SetIcon(win::HWND top_level, const gdi::Surface& icon);
+  // The window's icon (_NET_WM_ICON), all pixels opaque; kept until the X window exists.
+  void SetIcon(win::HWND top_level, const gdi::Surface& icon) override;
   // The X window id showing a top-level window (0: none yet), for tests and tools.
   unsigned long XWindowOf(win::HWND top_level) const;
   bool UsesShm() const;

@@ -333,6 +333,12 @@ class Display {
   virtual bool WaitInput(int timeout_ms) = 0;
   virtual void SetClipboard(const std::string& cp1252) = 0;
   virtual std::string GetClipboard() = 0;
+  // The picture a top-level window shows for itself in the desktop's title bar and task list
+  // (the form's icon), as 0x00RRGGBB pixels; displays without one ignore it.
+  virtual void SetIcon(HWND top_level, const gdi::Surface& icon) {
+    (void)top_level;
+    (void)icon;
+  }
 };
 // The display the window system uses; the platform installs one at start.
 void SetDisplay(Display* display);

@@ -229,6 +229,25 @@ TEST_F(X11DisplayTest, TitleIsUtf8AndLatin1) {
   EXPECT_EQ(Property("WM_NAME", XA_STRING), "Coinfold");
 }
 
+TEST_F(X11DisplayTest, IconIsNetWmIcon) {
+  gdi::Surface icon;
+  icon.Resize(32, 32);
+  icon.pixels[0] = 0x123456;
+  win::GetDisplay()->SetIcon(hwnd_, icon);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(peer_, xwin_, XInternAtom(peer_, "_NET_WM_ICON", False), 0, 4096, False,
+                     XA_CARDINAL, &type, &format, &count, &after, &data);
+  ASSERT_EQ(count, 2u + 32 * 32);
+  const unsigned long* v = reinterpret_cast<const unsigned long*>(data);
+  EXPECT_EQ(v[0], 32u);
+  EXPECT_EQ(v[1], 32u);
+  EXPECT_EQ(v[2] & 0xFFFFFFFFu, 0xFF123456u);  // opaque (Xlib sign-extends 32-bit items)
+  XFree(data);
+}
+
 TEST_F(X11DisplayTest, KeysBecomeKeyDownCharAndKeyUp) {
   win::SetFocus(hwnd_);
   SendKey(XK_5, 0, true);
