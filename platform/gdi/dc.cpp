@@ -15,7 +15,7 @@ DC::DC(Surface& surface, Point origin, Rect clip)
     : surface_(&surface),
       origin_(origin),
       clip_(Intersect(clip, Rect{0, 0, surface.width, surface.height})),
-      backend_(&RasterBackend()) {}
+      backend_(&CurrentBackend()) {}
 
 Rect DC::ToSurface(const Rect& r) const {
   return Rect{r.left + origin_.x, r.top + origin_.y, r.right + origin_.x, r.bottom + origin_.y};

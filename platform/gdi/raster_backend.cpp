@@ -69,4 +69,12 @@ DrawBackend& RasterBackend() {
   return raster;
 }
 
+namespace {
+DrawBackend* current_backend = nullptr;
+}  // namespace
+
+DrawBackend& CurrentBackend() { return current_backend ? *current_backend : RasterBackend(); }
+
+void SetCurrentBackend(DrawBackend* backend) { current_backend = backend; }
+
 }  // namespace gdi

@@ -25,4 +25,9 @@ class DrawBackend {
 // The backend for 32-bit pixel surfaces: glyph coverage blended onto the background.
 DrawBackend& RasterBackend();
 
+// The backend every device context created from now on draws with: the raster one unless a
+// display installs another (the terminal display's cell backend, which paints the pixels too).
+DrawBackend& CurrentBackend();
+void SetCurrentBackend(DrawBackend* backend);  // nullptr: the raster backend again
+
 }  // namespace gdi
