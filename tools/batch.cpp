@@ -70,8 +70,8 @@ void BatchAnswerer::Answer(std::string_view line, std::string& out) {
 }
 
 void BatchAnswerer::AnswerOverlongLine(std::string& out) {
-  AppendAnswer(false,
-               "request line longer than " + std::to_string(kMaxRequestLine) + " bytes", out);
+  AppendAnswer(false, "request line longer than " + std::to_string(kMaxRequestLine) + " bytes",
+               out);
 }
 
 std::string AnswerBatchText(std::string_view input, RequestRunner& runner) {

@@ -61,8 +61,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
 
 bool ChooseSeparators(const Options& options, rtl::Separators& separators, std::string& error,
                       std::ostream& diagnostics) {
-  for (const auto& [given, name] : {std::pair{options.decimal, "--decimal"},
-                                    std::pair{options.thousands, "--thousands"}}) {
+  for (const auto& [given, name] :
+       {std::pair{options.decimal, "--decimal"}, std::pair{options.thousands, "--thousands"}}) {
     if (given && !rtl::IsUsableSeparator(*given)) {
       error = std::string(name) + " " + rtl::DescribeSeparator(*given) +
               " cannot be a separator (digits, blanks, control characters, '+', '-', '(', 'E' "

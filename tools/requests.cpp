@@ -23,7 +23,9 @@ constexpr std::array<RequestInfo, 9> kRequests{{
 }};
 
 // A field's text, as reading the control yields it: at most its first 255 characters.
-std::string_view FieldText(std::string_view text) { return text.substr(0, kAmountTextLimit); }
+std::string_view FieldText(std::string_view text) {
+  return text.substr(0, kAmountTextLimit);
+}
 // A pattern as the Format property holds it: at most 255 characters.
 std::string_view StoredPattern(std::string_view pattern) {
   return pattern.substr(0, kAmountTextLimit);
@@ -45,7 +47,9 @@ const RequestInfo* FindRequest(std::string_view name) {
   return nullptr;
 }
 
-std::span<const RequestInfo> AllRequests() { return kRequests; }
+std::span<const RequestInfo> AllRequests() {
+  return kRequests;
+}
 
 RequestRunner::RequestRunner(rtl::Separators separators) : separators_(separators) {}
 
@@ -98,15 +102,14 @@ bool RequestRunner::Format(std::span<const std::string_view> args, std::string& 
 }
 
 bool RequestRunner::Display(std::span<const std::string_view> args, std::string& result) {
-  FormatWith(StoredPattern(args[0]), AmountValue(FieldText(args[1]), separators_.decimal),
-             result);
+  FormatWith(StoredPattern(args[0]), AmountValue(FieldText(args[1]), separators_.decimal), result);
   return true;
 }
 
 bool RequestRunner::Sign(std::span<const std::string_view> args, std::string& result) {
   const rtl::Extended value = AmountValue(FieldText(args[0]), separators_.decimal);
-  result = SignColor(value, kPositiveMark, kNegativeMark) == kPositiveMark ? "positive"
-                                                                           : "negative";
+  result =
+      SignColor(value, kPositiveMark, kNegativeMark) == kPositiveMark ? "positive" : "negative";
   return true;
 }
 
@@ -135,16 +138,15 @@ const rtl::FloatPattern& RequestRunner::CompiledPattern(std::string_view pattern
   auto found = patterns_.find(std::string(pattern));
   if (found == patterns_.end()) {
     if (patterns_.size() >= kPatternCacheSize) patterns_.clear();
-    found = patterns_.emplace(std::string(pattern), std::make_unique<rtl::FloatPattern>(pattern))
-                .first;
+    found =
+        patterns_.emplace(std::string(pattern), std::make_unique<rtl::FloatPattern>(pattern)).first;
   }
   last_pattern_.assign(pattern);
   last_compiled_ = found->second.get();
   return *last_compiled_;
 }
 
-void RequestRunner::FormatWith(std::string_view pattern, rtl::Extended value,
-                               std::string& result) {
+void RequestRunner::FormatWith(std::string_view pattern, rtl::Extended value, std::string& result) {
   char text[rtl::kResultLimit];
   const std::size_t length = CompiledPattern(pattern).Format(value, separators_, text);
   result.assign(text, length);

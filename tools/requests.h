@@ -32,8 +32,7 @@ class RequestRunner {
   explicit RequestRunner(rtl::Separators separators);
 
   // Runs REQUEST with ARGS (exactly request.argument_count of them); see RequestInfo::run.
-  bool Run(const RequestInfo& request, std::span<const std::string_view> args,
-           std::string& result);
+  bool Run(const RequestInfo& request, std::span<const std::string_view> args, std::string& result);
 
   bool Clean(std::span<const std::string_view> args, std::string& result);
   bool Convert(std::span<const std::string_view> args, std::string& result);

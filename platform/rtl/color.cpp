@@ -53,7 +53,9 @@ constexpr std::array<ColorName, 37> kColorNames{{
     {clBtnHighlight, "clBtnHighlight"},
 }};
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char AsciiLower(char c) {
+  return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 // Identifiers compare as the form language compares them: without regard to ASCII case.
 bool SameIdentifier(std::string_view a, std::string_view b) {

@@ -124,8 +124,8 @@ Separators SettleSeparators(SeparatorChoice choice, const std::string& source,
   if (seps.decimal == seps.thousands) {
     const char mended = seps.decimal == kDefaultThousandSeparator ? kDefaultDecimalSeparator
                                                                   : kDefaultThousandSeparator;
-    diagnostics << "locale: the decimal and thousands separators from " << source
-                << " are both " << DescribeSeparator(seps.decimal)
+    diagnostics << "locale: the decimal and thousands separators from " << source << " are both "
+                << DescribeSeparator(seps.decimal)
                 << "; keeping it as the decimal separator and using " << DescribeSeparator(mended)
                 << " as the thousands separator\n";
     seps.thousands = mended;
@@ -148,8 +148,8 @@ Separators LoadLocaleSeparators(const std::string& profile_path, std::ostream& d
     return SettleSeparators(SeparatorsFromProfile(*profile), "the profile '" + path + "'",
                             diagnostics);
   }
-  return SettleSeparators(SeparatorsFromPosixLocale(),
-                          "the locale '" + NumericLocaleName() + "'", diagnostics);
+  return SettleSeparators(SeparatorsFromPosixLocale(), "the locale '" + NumericLocaleName() + "'",
+                          diagnostics);
 }
 
 void InitLocale(const std::string& profile_path, std::ostream& diagnostics) {

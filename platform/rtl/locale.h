@@ -25,7 +25,9 @@ extern char ThousandSeparator;
 inline constexpr char kDefaultDecimalSeparator = '.';
 inline constexpr char kDefaultThousandSeparator = ',';
 
-inline Separators LocaleSeparators() { return Separators{DecimalSeparator, ThousandSeparator}; }
+inline Separators LocaleSeparators() {
+  return Separators{DecimalSeparator, ThousandSeparator};
+}
 
 // Works out the separators from PROFILE_PATH (empty: COINFOLD_PROFILE, then POSIX locale);
 // writes any complaint to DIAGNOSTICS. Pure apart from reading the file and environment.

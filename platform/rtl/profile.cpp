@@ -18,7 +18,9 @@ std::string LowerAscii(std::string_view text) {
 }
 
 // Blanks around names and values are not part of them; other bytes (0xA0 included) are.
-bool IsTrimmed(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsTrimmed(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && IsTrimmed(text.front())) text.remove_prefix(1);
@@ -56,8 +58,8 @@ std::optional<Profile> Profile::Load(const std::string& path, std::string& error
     text.append(buffer, got);
   }
   if (std::ferror(file.get())) {
-    error = "cannot read the profile '" + path + "': " +
-            (read_error != 0 ? std::strerror(read_error) : "read error");
+    error = "cannot read the profile '" + path +
+            "': " + (read_error != 0 ? std::strerror(read_error) : "read error");
     return std::nullopt;
   }
   return FromText(text);
@@ -88,8 +90,7 @@ Profile Profile::FromText(const std::string& text) {
   return profile;
 }
 
-std::optional<std::string> Profile::Get(const std::string& section,
-                                        const std::string& key) const {
+std::optional<std::string> Profile::Get(const std::string& section, const std::string& key) const {
   const auto found_section = sections_.find(LowerAscii(section));
   if (found_section == sections_.end()) return std::nullopt;
   const auto found_key = found_section->second.find(LowerAscii(key));

@@ -27,14 +27,24 @@ struct AmountCase {
 
 TEST(CleanAmountText, TableWithPointDecimalSeparator) {
   const std::vector<AmountCase> cases = {
-      {"1,548.65", "1548.65", 1548.65},  {"(578.32)", "-0578.32", -578.32},
-      {"($1,234.00)", "-01234.00", -1234}, {"", "0", 0},
-      {"-", "-0", -0.0},                 {".", ".", 0},
-      {"12-3", "-0123", -123},           {"5(", "-05", -5},
-      {"1.2.3", "1.23", 1.23},           {"--7", "-07", -7},
-      {"abc", "0", 0},                   {"1E15", "115", 115},
-      {"1,000.00-", "-01000.00", -1000}, {"(0.00)", "-00.00", -0.0},
-      {" 12 ", "12", 12},                {"\x80\xA0\xFF" "9", "9", 9},
+      {"1,548.65", "1548.65", 1548.65},
+      {"(578.32)", "-0578.32", -578.32},
+      {"($1,234.00)", "-01234.00", -1234},
+      {"", "0", 0},
+      {"-", "-0", -0.0},
+      {".", ".", 0},
+      {"12-3", "-0123", -123},
+      {"5(", "-05", -5},
+      {"1.2.3", "1.23", 1.23},
+      {"--7", "-07", -7},
+      {"abc", "0", 0},
+      {"1E15", "115", 115},
+      {"1,000.00-", "-01000.00", -1000},
+      {"(0.00)", "-00.00", -0.0},
+      {" 12 ", "12", 12},
+      {"\x80\xA0\xFF"
+       "9",
+       "9", 9},
   };
   for (const AmountCase& c : cases) {
     EXPECT_EQ(CleanAmountText(c.text, '.'), c.clean) << c.text;
@@ -117,17 +127,16 @@ TEST(CleanAmountText, EveryCleanTextHasTheCleanFormAndConverts) {
 TEST(SignColor, ZeroAndNegativeZeroArePositive) {
   constexpr rtl::TColor kPositive = rtl::clBlack, kNegative = rtl::clRed;
   const std::vector<std::pair<std::string, rtl::TColor>> cases = {
-      {"0", kPositive},         {"-", kPositive},       {"(0.00)", kPositive},
-      {"1,548.65", kPositive},  {"(578.32)", kNegative}, {"-0.0001", kNegative},
-      {"0.0001", kPositive},    {"($0.01)", kNegative},
+      {"0", kPositive},        {"-", kPositive},        {"(0.00)", kPositive},
+      {"1,548.65", kPositive}, {"(578.32)", kNegative}, {"-0.0001", kNegative},
+      {"0.0001", kPositive},   {"($0.01)", kNegative},
   };
   for (const auto& [text, colour] : cases) {
     EXPECT_EQ(coinfold::SignColor(AmountValue(text, '.'), kPositive, kNegative), colour) << text;
   }
   EXPECT_EQ(coinfold::SignColor(rtl::Extended::FromDouble(-5e-324), kPositive, kNegative),
             kNegative);
-  EXPECT_EQ(coinfold::SignColor(rtl::Extended::FromDouble(-0.0), kPositive, kNegative),
-            kPositive);
+  EXPECT_EQ(coinfold::SignColor(rtl::Extended::FromDouble(-0.0), kPositive, kNegative), kPositive);
 }
 
 }  // namespace

@@ -70,8 +70,7 @@ TEST_F(LocaleTest, ProfileGivesTheFirstCharacterOfEachValue) {
 }
 
 TEST_F(LocaleTest, EmptyOrMissingProfileValuesGiveTheDefaults) {
-  ExpectSeparators(Load(WriteProfile("empty.ini", "[intl]\nsDecimal=\nsThousand=   \n")), '.',
-                   ',');
+  ExpectSeparators(Load(WriteProfile("empty.ini", "[intl]\nsDecimal=\nsThousand=   \n")), '.', ',');
   ExpectSeparators(Load(WriteProfile("other.ini", "[windows]\nsDecimal=,\n")), '.', ',');
   ExpectSeparators(Load(WriteProfile("half.ini", "[intl]\nsThousand='\n")), '.', '\'');
   EXPECT_EQ(diagnostics_.str(), "");
@@ -108,11 +107,9 @@ TEST_F(LocaleTest, RefusesSeparatorsThatBreakAmountTexts) {
 }
 
 TEST_F(LocaleTest, EqualSeparatorsKeepTheDecimalOneAndMoveTheThousandsOne) {
-  ExpectSeparators(Load(WriteProfile("commas.ini", "[intl]\nsDecimal=,\nsThousand=,\n")), ',',
-                   '.');
+  ExpectSeparators(Load(WriteProfile("commas.ini", "[intl]\nsDecimal=,\nsThousand=,\n")), ',', '.');
   EXPECT_NE(diagnostics_.str().find("both ','"), std::string::npos) << diagnostics_.str();
-  ExpectSeparators(Load(WriteProfile("points.ini", "[intl]\nsDecimal=.\nsThousand=.\n")), '.',
-                   ',');
+  ExpectSeparators(Load(WriteProfile("points.ini", "[intl]\nsDecimal=.\nsThousand=.\n")), '.', ',');
   ExpectSeparators(Load(WriteProfile("slashes.ini", "[intl]\nsDecimal=/\nsThousand=/\n")), '/',
                    ',');
   // The defaults themselves can collide with a given separator.
@@ -131,7 +128,7 @@ TEST_F(LocaleTest, PosixCLocaleGivesThePointAndTheDefaultThousandsSeparator) {
 
 TEST(LocaleText, ConvertsFromTheLocaleCharacterSetToWindows1252) {
   EXPECT_EQ(rtl::LocaleTextToWindows1252(",", "UTF-8"), ',');
-  EXPECT_EQ(rtl::LocaleTextToWindows1252("\xC2\xA0", "UTF-8"), '\xA0');   // no-break space
+  EXPECT_EQ(rtl::LocaleTextToWindows1252("\xC2\xA0", "UTF-8"), '\xA0');      // no-break space
   EXPECT_EQ(rtl::LocaleTextToWindows1252("\xE2\x80\x99", "UTF-8"), '\x92');  // right quote
   EXPECT_EQ(rtl::LocaleTextToWindows1252("\xA0", "ISO-8859-1"), '\xA0');
   EXPECT_EQ(rtl::LocaleTextToWindows1252(".", "ANSI_X3.4-1968"), '.');

@@ -106,7 +106,9 @@ TEST(BatchRequests, FieldsAreUnescapedAndAnswersEscaped) {
       {"display\t0.00 'x\\x01y\\x7Fz\\xA0'\t1", "ok\t1.00 x\\x01y\\x7Fz\xA0"},
       {"display\t'\\r\\n'0\t3", "ok\t\\r\\n3"},
       {"cl\\x65an\t9", "ok\t9"},  // the request name is a field like any other
-      {"clean\t1\\q", "error\t" R"(field 2: bad escape '\\q' (use \\\\, \\t, \\n, \\r or \\xHH))"},
+      {"clean\t1\\q",
+       "error\t"
+       R"(field 2: bad escape '\\q' (use \\\\, \\t, \\n, \\r or \\xHH))"},
       {"clean\t12\r", "ok\t12"},  // a raw CR is part of the text
       {"convert\t12\r", "error\t'12\\r' is not a valid floating point value"},
   });
@@ -159,8 +161,8 @@ TEST(BatchLines, AnOverlongLineIsAnsweredWithAnErrorAndTheBatchGoesOn) {
 TEST(BatchLines, SplittingDoesNotDependOnHowTheInputArrives) {
   std::mt19937 random(99);
   std::string input;
-  const std::vector<std::string> lines = {"clean\t(1,2)", "display\t0.00\t3.14159", "",
-                                          "sum\t1\t2",    "bogus",                   "value\t-"};
+  const std::vector<std::string> lines = {
+      "clean\t(1,2)", "display\t0.00\t3.14159", "", "sum\t1\t2", "bogus", "value\t-"};
   for (int i = 0; i < 200; ++i) input += lines[random() % lines.size()] + "\n";
   input += "clean\t42";  // no final line feed
 
@@ -186,9 +188,9 @@ TEST(BatchLines, SplittingDoesNotDependOnHowTheInputArrives) {
 TEST(BatchLines, AnyBytesGiveOneAnswerLinePerLine) {
   std::mt19937 random(4242);
   RequestRunner runner({});
-  const std::vector<std::string> starts = {"clean\t", "convert\t", "value\t", "general\t",
-                                           "format\t", "display\t", "sign\t", "color\t",
-                                           "sum\t", ""};
+  const std::vector<std::string> starts = {"clean\t",  "convert\t", "value\t", "general\t",
+                                           "format\t", "display\t", "sign\t",  "color\t",
+                                           "sum\t",    ""};
   for (int round = 0; round < 300; ++round) {
     std::string input;
     std::size_t lines = 0;

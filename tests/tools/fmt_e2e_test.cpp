@@ -1,5 +1,7 @@
 // Runs the built coinfold-fmt as a script would: arguments, standard input, exit status.
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,7 +41,7 @@ std::string TempPath(const std::string& name) {
 
 // Runs the tool with ARGS, INPUT on standard input and exactly the environment ENV.
 ToolRun RunTool(const std::vector<std::string>& args, const std::string& input = "",
-            std::vector<std::string> env = {"LC_ALL=C"}) {
+                std::vector<std::string> env = {"LC_ALL=C"}) {
   const std::string in_path = TempPath("in"), out_path = TempPath("out"),
                     err_path = TempPath("err");
   std::ofstream(in_path, std::ios::binary) << input;
@@ -135,7 +137,10 @@ TEST(FmtArguments, SeparatorOptionsSetTheLocale) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "1.548,65\n");
   run = RunTool({"--decimal=,", "--thousands=\xA0", "format", "#,##0.00", "1234567,5"});
-  EXPECT_EQ(run.out, "1\xA0" "234\xA0" "567,50\n");
+  EXPECT_EQ(run.out,
+            "1\xA0"
+            "234\xA0"
+            "567,50\n");
   EXPECT_EQ(run.err, "");
 }
 
@@ -165,9 +170,47 @@ TEST(FmtBatch, AnswersEveryLineAndGoesOnAfterBadRequests) {
   }
 }
 
+// On a terminal each answer comes as soon as its request is read, before the input ends.
+TEST(FmtBatch, AnswersAtOnceWhenStandardOutputIsATerminal) {
+  int master = -1, slave = -1, request_pipe[2];
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(pipe(request_pipe), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(request_pipe[0], 0);
+    dup2(slave, 1);
+    close(request_pipe[1]);
+    char path[] = COINFOLD_FMT_PATH;
+    char* argv[] = {path, nullptr};
+    char lc_all[] = "LC_ALL=C";
+    char* envp[] = {lc_all, nullptr};
+    execve(path, argv, envp);
+    _exit(127);
+  }
+  close(slave);
+  close(request_pipe[0]);
+  const std::string request = "clean\t(1,234)\n";
+  ASSERT_EQ(write(request_pipe[1], request.data(), request.size()), ssize_t(request.size()));
+
+  std::string answer;
+  pollfd ready{master, POLLIN, 0};
+  while (answer.find('\n') == std::string::npos && poll(&ready, 1, 10000) == 1) {
+    char buffer[256];
+    const ssize_t got = read(master, buffer, sizeof buffer);
+    if (got <= 0) break;
+    answer.append(buffer, std::size_t(got));
+  }
+  EXPECT_EQ(answer, "ok\t-01234\r\n");  // the terminal turns LF into CR LF
+  close(request_pipe[1]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(master);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 TEST(FmtBatch, SeparatorOptionsApplyToTheBatch) {
   const ToolRun run = RunTool({"--decimal", ",", "--thousands", "."},
-                          "display\t#,##0.00\t1.548,65\nvalue\t(0,5)\n");
+                              "display\t#,##0.00\t1.548,65\nvalue\t(0,5)\n");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "ok\t1.548,65\nok\t-0.5\n");
 }
@@ -193,22 +236,22 @@ TEST(FmtLocale, TheProfileFromTheEnvironmentGivesTheSeparators) {
   const std::string profile = TempPath("intl.ini");
   std::ofstream(profile) << "[intl]\r\nsDecimal=,\r\nsThousand=.\r\n";
   const ToolRun run = RunTool({"display", "#,##0.00;(#,##0.00)", "(1.234,5)"}, "",
-                          {"LC_ALL=C", "COINFOLD_PROFILE=" + profile});
+                              {"LC_ALL=C", "COINFOLD_PROFILE=" + profile});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "(1.234,50)\n");
   EXPECT_EQ(run.err, "");
   // An option still wins over the profile.
-  EXPECT_EQ(RunTool({"--decimal", "/", "clean", "1/5,3"}, "",
-                    {"LC_ALL=C", "COINFOLD_PROFILE=" + profile})
-                .out,
-            "1/53\n");
+  EXPECT_EQ(
+      RunTool({"--decimal", "/", "clean", "1/5,3"}, "", {"LC_ALL=C", "COINFOLD_PROFILE=" + profile})
+          .out,
+      "1/53\n");
   unlink(profile.c_str());
 }
 
 TEST(FmtLocale, AnUnreadableProfileIsReportedAndTheDefaultsServe) {
   const std::string missing = TempPath("missing.ini");
-  const ToolRun run = RunTool({"display", "#,##0.00", "1548.65"}, "",
-                          {"LC_ALL=C", "COINFOLD_PROFILE=" + missing});
+  const ToolRun run =
+      RunTool({"display", "#,##0.00", "1548.65"}, "", {"LC_ALL=C", "COINFOLD_PROFILE=" + missing});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "1,548.65\n");
   EXPECT_NE(run.err.find(missing), std::string::npos) << run.err;
@@ -231,8 +274,11 @@ TEST(FmtLocale, ThePosixLocaleGivesTheSeparators) {
   const std::string command = "mkdir -p '" + dir + "' && localedef -i de_DE -f UTF-8 '" + dir +
                               "/de_DE.UTF-8' >/dev/null 2>&1";
   if (std::system(command.c_str()) != 0) GTEST_SKIP() << "localedef or de_DE sources missing";
-  const ToolRun run = RunTool({"display", "#,##0.00;(#,##0.00)", "(1.234,5)"}, "",
-                          {"LOCPATH=" + dir, "LANG=de_DE.UTF-8"});
+  // glibc's newlocale loses its copy of LOCPATH (a plain C program shows it too), which a
+  // sanitizer build of the tool would report as a leak of its own.
+  const ToolRun run =
+      RunTool({"display", "#,##0.00;(#,##0.00)", "(1.234,5)"}, "",
+              {"LOCPATH=" + dir, "LANG=de_DE.UTF-8", "ASAN_OPTIONS=detect_leaks=0"});
   EXPECT_EQ(run.out, "(1.234,50)\n");
   EXPECT_EQ(run.err, "");
   (void)std::system(("rm -rf '" + dir + "'").c_str());
