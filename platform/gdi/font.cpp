@@ -95,7 +95,8 @@ struct Match {
 // Asks fontconfig for FAMILY with the wanted weight and slant; accepts the answer only when it
 // really is that family (fontconfig answers every question with some font).
 bool MatchFamily(const std::string& family, bool bold, bool italic, Match& out) {
-  static bool initialised = FcInit() != 0;
+  // Fontconfig's configuration is released at exit, so leak checkers see a clean end.
+  static bool initialised = FcInit() != 0 && std::atexit(FcFini) == 0;
   if (!initialised) return false;
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
