@@ -36,7 +36,12 @@ SeparatorChoice SeparatorsFromPosixLocale() {
   SeparatorChoice choice;
   locale_t numeric = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
   if (numeric == static_cast<locale_t>(nullptr)) return choice;  // not installed: nothing usable
+    // The character set LC_NUMERIC's own texts are written in, which need not be LC_CTYPE's.
+#if defined(__GLIBC__)
+  const std::string codeset = nl_langinfo_l(_NL_NUMERIC_CODESET, numeric);
+#else
   const std::string codeset = nl_langinfo_l(CODESET, numeric);
+#endif
   choice.decimal = LocaleTextToWindows1252(nl_langinfo_l(RADIXCHAR, numeric), codeset);
   choice.thousands = LocaleTextToWindows1252(nl_langinfo_l(THOUSEP, numeric), codeset);
   freelocale(numeric);

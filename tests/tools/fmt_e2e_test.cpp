@@ -268,20 +268,51 @@ TEST(FmtLocale, ARefusedProfileSeparatorIsReportedAndReplaced) {
 }
 
 // The POSIX locale is the source when there is no profile. Only the C locales are installed on
-// a minimal system, so a German one is compiled for the test when the locale sources exist.
-TEST(FmtLocale, ThePosixLocaleGivesTheSeparators) {
-  const std::string dir = TempPath("locales");
-  const std::string command = "mkdir -p '" + dir + "' && localedef -i de_DE -f UTF-8 '" + dir +
-                              "/de_DE.UTF-8' >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) GTEST_SKIP() << "localedef or de_DE sources missing";
+// a minimal system, so the test compiles two for itself when the locale sources exist: German
+// (decimal comma, thousands point) and Swiss German (thousands U+2019, 0x92 in Windows-1252).
+class FmtPosixLocale : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (!dir_.empty()) (void)std::system(("rm -rf '" + dir_ + "'").c_str());
+  }
+  // Compiles NAME's UTF-8 locale into a directory of the test's own; false when it cannot.
+  bool Compile(const std::string& name) {
+    if (dir_.empty()) dir_ = TempPath("locales");
+    const std::string command = "mkdir -p '" + dir_ + "' && localedef -i " + name + " -f UTF-8 '" +
+                                dir_ + "/" + name + ".UTF-8' >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+  }
   // glibc's newlocale loses its copy of LOCPATH (a plain C program shows it too), which a
   // sanitizer build of the tool would report as a leak of its own.
+  std::vector<std::string> Environment(const std::string& locale_variable) const {
+    return {"LOCPATH=" + dir_, locale_variable, "ASAN_OPTIONS=detect_leaks=0"};
+  }
+
+  std::string dir_;
+};
+
+TEST_F(FmtPosixLocale, GivesBothSeparators) {
+  if (!Compile("de_DE")) GTEST_SKIP() << "localedef or the de_DE locale sources are missing";
   const ToolRun run =
-      RunTool({"display", "#,##0.00;(#,##0.00)", "(1.234,5)"}, "",
-              {"LOCPATH=" + dir, "LANG=de_DE.UTF-8", "ASAN_OPTIONS=detect_leaks=0"});
+      RunTool({"display", "#,##0.00;(#,##0.00)", "(1.234,5)"}, "", Environment("LANG=de_DE.UTF-8"));
   EXPECT_EQ(run.out, "(1.234,50)\n");
   EXPECT_EQ(run.err, "");
-  (void)std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+TEST_F(FmtPosixLocale, ConvertsFromTheLocaleCharacterSetToWindows1252) {
+  if (!Compile("de_CH")) GTEST_SKIP() << "localedef or the de_CH locale sources are missing";
+  // LC_NUMERIC alone decides, whatever character set LC_CTYPE has.
+  for (const std::string ctype : {"LC_CTYPE=C", "LC_CTYPE=de_CH.UTF-8"}) {
+    std::vector<std::string> env = Environment("LC_NUMERIC=de_CH.UTF-8");
+    env.push_back(ctype);
+    const ToolRun run = RunTool({"display", "#,##0.00", "1234567.5"}, "", env);
+    EXPECT_EQ(run.out,
+              "1\x92"
+              "234\x92"
+              "567.50\n")
+        << ctype;
+    EXPECT_EQ(run.err, "") << ctype;
+  }
 }
 
 }  // namespace
