@@ -54,6 +54,9 @@ struct TopWindow {
   int x = 0, y = 0;           // where we last put it
   bool mapped = false;        // we asked for it to be mapped
   bool transient = false;
+  // Sizes we asked the server for whose ConfigureNotify has not come back yet: those echoes
+  // are not a person resizing the window.
+  std::vector<std::pair<int, int>> requested_sizes;
   std::string title;
   std::unique_ptr<x11::Image> image;
 };
@@ -232,6 +235,7 @@ void X11Display::Impl::Sync(TopWindow& t) {
   if (w != t.width || h != t.height) {
     t.width = w;
     t.height = h;
+    t.requested_sizes.emplace_back(w, h);
     XResizeWindow(dpy, t.xwin, unsigned(w), unsigned(h));
   }
   if (pos.x != t.x || pos.y != t.y) {
@@ -325,6 +329,12 @@ void X11Display::Impl::HandleKey(XKeyEvent& e, bool press) {
 }
 
 void X11Display::Impl::HandleConfigure(TopWindow& t, const XConfigureEvent& e) {
+  auto& asked = t.requested_sizes;
+  for (std::size_t i = 0; i < asked.size(); ++i)
+    if (asked[i] == std::make_pair(e.width, e.height)) {
+      asked.erase(asked.begin(), asked.begin() + std::ptrdiff_t(i) + 1);
+      return;
+    }
   if (e.width == t.width && e.height == t.height) return;
   // The person resized the window: the window system's window follows, keeping its frame.
   t.width = e.width;

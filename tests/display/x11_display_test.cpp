@@ -82,7 +82,7 @@ win::LRESULT TestProc(win::HWND hwnd, win::UINT msg, win::WPARAM wp, win::LPARAM
     }
     case win::WM_KEYDOWN: case win::WM_KEYUP: case win::WM_CHAR: case win::WM_SYSKEYDOWN:
     case win::WM_SYSCHAR: case win::WM_SYSKEYUP: case win::WM_LBUTTONDOWN:
-    case win::WM_LBUTTONUP: case win::WM_ACTIVATEAPP:
+    case win::WM_LBUTTONUP: case win::WM_ACTIVATEAPP: case win::WM_SIZE:
       g_messages.push_back(win::MSG{hwnd, msg, wp, lp});
       break;
     case win::WM_CLOSE:  // recorded, not destroyed: the test decides
@@ -305,6 +305,22 @@ TEST_F(X11DisplayTest, ResizingTheXWindowResizesTheWindow) {
   ASSERT_TRUE(WaitUntil([&] { return win::GetClientRect(hwnd_).Width() == 400; }));
   EXPECT_EQ(win::GetClientRect(hwnd_).Height(), 200);
   EXPECT_EQ(win::GetWindowSurface(hwnd_)->width, 400);
+}
+
+// Two quick size changes from the program: the server's late echo of the first is not taken
+// for a person resizing the window back.
+TEST_F(X11DisplayTest, ProgramResizesAreNotEchoedBack) {
+  const win::RECT outer = win::GetWindowRect(hwnd_);
+  win::MoveWindow(hwnd_, outer.left, outer.top, 350, 160, true);
+  win::MoveWindow(hwnd_, outer.left, outer.top, 380, 170, true);
+  g_messages.clear();
+  WaitUntil([] { return false; }, 100);
+  EXPECT_FALSE(Got(win::WM_SIZE));
+  EXPECT_EQ(win::GetWindowRect(hwnd_).Width(), 380);
+  EXPECT_EQ(win::GetWindowRect(hwnd_).Height(), 170);
+  XWindowAttributes a;
+  XGetWindowAttributes(peer_, xwin_, &a);
+  EXPECT_EQ(a.width, win::GetClientRect(hwnd_).Width());
 }
 
 TEST_F(X11DisplayTest, FocusOutAndInSwitchTheApplication) {
