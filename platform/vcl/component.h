@@ -47,6 +47,16 @@ class TComponent : public TPersistent {
   // read (after every property of every component in it); it runs Loaded.
   void NotifyLoaded() { Loaded(); }
 
+  // Runs before the C++ destructors, while the object is still whole (a windowed control
+  // destroys its window here, so that WM_NCDESTROY reaches the most derived WndProc). The
+  // owner calls it for each component it frees; code that frees a component itself calls
+  // Free() rather than delete.
+  virtual void BeforeDestruction() { state_ |= csDestroying; }
+  void Free() {
+    BeforeDestruction();
+    delete this;
+  }
+
  protected:
   // Loading is complete. The base clears csLoading and csReading; overriders call it first.
   virtual void Loaded();

@@ -105,6 +105,9 @@ class TControl : public TComponent {
   virtual void ColorChanged();
   // The text the control keeps while it has no window.
   std::string& StoredText() { return text_; }
+  // Whether a press and release of the left button on the control fires OnClick (push
+  // buttons and list boxes click through their window's notifications instead).
+  void SetClickOnMouseUp(bool value) { click_on_mouse_up_ = value; }
 
   friend class TWinControl;
 
@@ -124,6 +127,7 @@ class TControl : public TComponent {
   bool show_hint_ = false, parent_show_hint_ = true;
   TDragMode drag_mode_ = TDragMode::dmManual;
   bool mouse_pressed_ = false;
+  bool click_on_mouse_up_ = true;
 
   void FontChangedSignal();
 };

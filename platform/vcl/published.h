@@ -90,11 +90,11 @@ struct TClassInfo {
   // All published properties, the ancestors' first.
   std::vector<const TPropInfo*> PublishedProperties() const;
   // Searches the published properties (most derived first).
-  const TPropInfo* FindProperty(std::string_view name) const;
+  const TPropInfo* FindProperty(std::string_view wanted) const;
   // Searches published and declared properties of this class and its ancestors.
-  const TPropInfo* FindDeclared(std::string_view name) const;
-  const TMethodInfo* FindMethod(std::string_view name) const;
-  const TFieldInfo* FindField(std::string_view name) const;
+  const TPropInfo* FindDeclared(std::string_view wanted) const;
+  const TMethodInfo* FindMethod(std::string_view wanted) const;
+  const TFieldInfo* FindField(std::string_view wanted) const;
 };
 
 // Convenience over the tables.

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "rtl/exceptions.h"
 #include "vcl/control.h"
 
 namespace vcl {
@@ -53,6 +54,8 @@ class TWinControl : public TControl {
   // one when the control is showing.
   void DestroyHandle();
   void RecreateWnd();
+  // Destroys the window while the object is whole.
+  void BeforeDestruction() override;
 
   // The object of a window the class library created, or nullptr.
   static TWinControl* FindControl(win::HWND hwnd);
@@ -167,6 +170,13 @@ class TWinControl : public TControl {
   void WMSetFocus(TMessage& message);
   void ReflectToChild(TMessage& message, win::UINT reflected);
   void NotifyChildren(win::UINT msg);
+};
+
+// An operation a control cannot do in its state ("Cannot focus a disabled or invisible
+// window", "Control 'X' has no parent window").
+class EInvalidOperation : public rtl::Exception {
+ public:
+  using rtl::Exception::Exception;
 };
 
 // The form that CONTROL is on (its topmost parent, when that is a form), or nullptr.
