@@ -1,0 +1,34 @@
+// Terminal keys, as ncurses reports them, to the window system's virtual keys and typed
+// Windows-1252 characters. Pure functions, tested without a terminal.
+#pragma once
+
+#include <string_view>
+
+namespace display::tty {
+
+enum class KeyAction {
+  None,        // nothing for the program (an unknown key, a character Windows-1252 lacks)
+  Key,         // a key press: vk, mods and the character it types
+  Close,       // Alt+F4, F10 or Ctrl+Q: close the window
+  Interrupt,   // Ctrl+C: end the program as the interrupt signal does
+  Resize,      // the terminal changed size
+  Mouse,       // a mouse report is waiting (getmouse)
+  PasteStart,  // bracketed paste: the characters up to PasteEnd are pasted text
+  PasteEnd,
+};
+
+struct TtyKey {
+  KeyAction action = KeyAction::None;
+  unsigned vk = 0, mods = 0;  // win::VK_*, win::MOD_*
+  unsigned char typed = 0;    // the character the key types (0: none)
+};
+
+// Key codes given to the bracketed-paste markers with define_key.
+inline constexpr int kPasteStartCode = 0x7F00, kPasteEndCode = 0x7F01;
+
+// CODE is what wget_wch gave: a character (IS_FUNCTION false) or a key code (true); NAME is
+// ncurses' keyname of a key code ("kLFT5" for extended keys), or empty. ALT: the key came right
+// after a lone Escape, which is how terminals send Alt with a key.
+TtyKey TranslateTtyKey(int code, bool is_function, std::string_view name, bool alt);
+
+}  // namespace display::tty
