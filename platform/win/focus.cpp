@@ -87,11 +87,11 @@ void InputActivateApp(HWND top_level, bool active) {
   std::vector<HWND> tops = s.top_levels;
   if (!active) {
     s.app_active = false;
-    HWND act = s.active ? s.active : top_level;
+    HWND act = s.active;
     HWND focus = s.focus;
     if (Window* aw = Find(act); aw && focus && GetTopLevel(focus) == act) aw->saved_focus = focus;
     s.active = 0;
-    SendMessage(act, WM_ACTIVATE, WA_INACTIVE, 0);
+    if (act) SendMessage(act, WM_ACTIVATE, WA_INACTIVE, 0);
     for (HWND t : tops) SendMessage(t, WM_ACTIVATEAPP, 0, 0);
     if (s.focus) {
       HWND f = s.focus;
@@ -107,7 +107,8 @@ void InputActivateApp(HWND top_level, bool active) {
       Window* tw = Find(t);
       if (tw && tw->owner == top_level && (tw->style & WS_VISIBLE)) act = t;
     }
-    if (!Find(act)) return;
+    Window* target = Find(act);
+    if (!target || !VisibleChain(*target)) return;  // nothing shown yet to activate
     s.active = act;
     SendMessage(act, WM_ACTIVATE, WA_ACTIVE, 0);
     // A procedure that does not give the focus back itself still finds it restored.

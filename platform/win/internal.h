@@ -43,7 +43,6 @@ struct Window {
   RECT dirty;
   HWND saved_focus = 0;  // the focused child while the window is inactive
 
-  bool created = false;     // WM_NCCREATE went through
   bool destroying = false;  // DestroyWindow has started
   bool dead = false;        // WM_NCDESTROY has been sent: no more messages
   int busy = 0;             // messages of this window now running (the record stays while > 0)

@@ -248,7 +248,6 @@ HWND CreateWindowEx(DWORD ex_style, const char* class_name, const char* window_n
     DestroyTree(hwnd, false);
     return 0;
   }
-  if (Window* cw = Find(hwnd)) cw->created = true;
   if (SendMessage(hwnd, WM_CREATE, 0, LPARAM(&cs)) == -1) {
     DestroyWindow(hwnd);
     return 0;
