@@ -1,0 +1,374 @@
+#include "vcl/script_parser.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <utility>
+
+#include "gdi/cp1252.h"
+#include "rtl/escape.h"
+
+namespace vcl {
+namespace {
+
+using win::MOD_ALT;
+using win::MOD_CONTROL;
+using win::MOD_SHIFT;
+
+// Virtual keys of the punctuation keys of a US keyboard (the keys, not the characters).
+constexpr win::UINT VK_OEM_1 = 0xBA, VK_OEM_PLUS = 0xBB, VK_OEM_COMMA = 0xBC,
+                    VK_OEM_MINUS = 0xBD, VK_OEM_PERIOD = 0xBE, VK_OEM_2 = 0xBF, VK_OEM_3 = 0xC0,
+                    VK_OEM_4 = 0xDB, VK_OEM_5 = 0xDC, VK_OEM_6 = 0xDD, VK_OEM_7 = 0xDE,
+                    VK_F1 = 0x70;
+
+// Each key of the US layout that types an ASCII character other than a letter: the character
+// alone, the character with Shift, and the key.
+struct PunctuationKey {
+  char plain, shifted;
+  win::UINT vk;
+};
+constexpr std::array<PunctuationKey, 21> kPunctuationKeys{{
+    {'1', '!', '1'}, {'2', '@', '2'}, {'3', '#', '3'}, {'4', '$', '4'}, {'5', '%', '5'},
+    {'6', '^', '6'}, {'7', '&', '7'}, {'8', '*', '8'}, {'9', '(', '9'}, {'0', ')', '0'},
+    {'-', '_', VK_OEM_MINUS}, {'=', '+', VK_OEM_PLUS}, {'[', '{', VK_OEM_4},
+    {']', '}', VK_OEM_6}, {'\\', '|', VK_OEM_5}, {';', ':', VK_OEM_1}, {'\'', '"', VK_OEM_7},
+    {',', '<', VK_OEM_COMMA}, {'.', '>', VK_OEM_PERIOD}, {'/', '?', VK_OEM_2},
+    {'`', '~', VK_OEM_3},
+}};
+
+// Keys that type nothing or a control character, by their xdotool (X keysym) names.
+struct NamedKey {
+  std::string_view name;
+  win::UINT vk;
+  unsigned char typed;
+};
+constexpr std::array<NamedKey, 16> kNamedKeys{{
+    {"Tab", win::VK_TAB, 0x09}, {"Return", win::VK_RETURN, 0x0D},
+    {"Escape", win::VK_ESCAPE, 0x1B}, {"BackSpace", win::VK_BACK, 0x08},
+    {"Delete", win::VK_DELETE, 0}, {"Insert", win::VK_INSERT, 0},
+    {"Left", win::VK_LEFT, 0}, {"Right", win::VK_RIGHT, 0}, {"Up", win::VK_UP, 0},
+    {"Down", win::VK_DOWN, 0}, {"Home", win::VK_HOME, 0}, {"End", win::VK_END, 0},
+    {"Prior", win::VK_PRIOR, 0}, {"Page_Up", win::VK_PRIOR, 0},
+    {"Next", win::VK_NEXT, 0}, {"Page_Down", win::VK_NEXT, 0},
+}};
+
+// X keysym names of printable ASCII characters.
+constexpr std::array<std::pair<std::string_view, char>, 33> kCharacterNames{{
+    {"space", ' '}, {"exclam", '!'}, {"quotedbl", '"'}, {"numbersign", '#'},
+    {"dollar", '$'}, {"percent", '%'}, {"ampersand", '&'}, {"apostrophe", '\''},
+    {"parenleft", '('}, {"parenright", ')'}, {"asterisk", '*'}, {"plus", '+'},
+    {"comma", ','}, {"minus", '-'}, {"period", '.'}, {"slash", '/'}, {"colon", ':'},
+    {"semicolon", ';'}, {"less", '<'}, {"equal", '='}, {"greater", '>'},
+    {"question", '?'}, {"at", '@'}, {"bracketleft", '['}, {"backslash", '\\'},
+    {"bracketright", ']'}, {"asciicircum", '^'}, {"underscore", '_'}, {"grave", '`'},
+    {"braceleft", '{'}, {"bar", '|'}, {"braceright", '}'}, {"asciitilde", '~'},
+}};
+
+// The text of a script line for a message (the line is Windows-1252 by now).
+std::string Quoted(std::string_view cp1252) { return "'" + gdi::Cp1252ToUtf8(cp1252) + "'"; }
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool IsIdentifier(std::string_view s) {
+  if (s.empty()) return false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    const bool digit = c >= '0' && c <= '9';
+    if (!letter && !(digit && i > 0)) return false;
+  }
+  return true;
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// Holding Shift over a character key: the character the same key types with Shift.
+void ApplyShift(ScriptKey& key, bool character_key) {
+  key.mods |= MOD_SHIFT;
+  if (!character_key) return;
+  const char c = static_cast<char>(key.typed);
+  if (c >= 'a' && c <= 'z') {
+    key.typed = static_cast<unsigned char>(c - 'a' + 'A');
+    return;
+  }
+  for (const PunctuationKey& p : kPunctuationKeys)
+    if (p.plain == c) key.typed = static_cast<unsigned char>(p.shifted);
+}
+
+// Holding Ctrl over a character key: a letter types its control character (Ctrl+V is 0x16,
+// the paste character of the edit window); any other character key types nothing.
+void ApplyControl(ScriptKey& key, bool character_key) {
+  key.mods |= MOD_CONTROL;
+  if (!character_key) return;
+  if (key.vk >= 'A' && key.vk <= 'Z')
+    key.typed = static_cast<unsigned char>(key.vk - 'A' + 1);
+  else
+    key.typed = 0;
+}
+
+bool ParseLine(std::string_view utf8_line, int line_number, std::vector<ScriptCommand>& out,
+               std::string& error) {
+  std::string line;
+  if (!Utf8ToCp1252Strict(utf8_line, line, error)) return false;
+  std::size_t start = 0;
+  while (start < line.size() && IsBlank(line[start])) ++start;
+  if (start == line.size() || line[start] == '#') return true;
+
+  std::size_t keyword_end = start;
+  while (keyword_end < line.size() && line[keyword_end] != ' ') ++keyword_end;
+  const std::string_view keyword = std::string_view(line).substr(start, keyword_end - start);
+  const bool has_argument = keyword_end < line.size();
+  // The argument runs from after the one space behind the keyword to the end of the line, as
+  // written: "type  a" types a blank and an "a".
+  const std::size_t argument_start = has_argument ? keyword_end + 1 : line.size();
+  const std::string_view argument = std::string_view(line).substr(argument_start);
+
+  ScriptCommand command;
+  command.line = line_number;
+  using Kind = ScriptCommand::Kind;
+  if (keyword == "key") {
+    command.kind = Kind::Keys;
+    std::size_t i = 0;
+    while (i < argument.size()) {
+      while (i < argument.size() && IsBlank(argument[i])) ++i;
+      std::size_t end = i;
+      while (end < argument.size() && !IsBlank(argument[end])) ++end;
+      if (end == i) break;
+      ScriptKey key;
+      if (!ParseKeyName(argument.substr(i, end - i), key, error)) return false;
+      command.keys.push_back(key);
+      i = end;
+    }
+    if (command.keys.empty()) {
+      error = "key needs at least one key name";
+      return false;
+    }
+  } else if (keyword == "type") {
+    command.kind = Kind::Type;
+    if (!has_argument) {
+      error = "type needs a text";
+      return false;
+    }
+    for (const char c : argument) {
+      ScriptKey key;
+      if (!KeyForCharacter(static_cast<unsigned char>(c), key)) {
+        error = "type cannot type the control character " +
+                rtl::EscapeText(std::string_view(&c, 1));
+        return false;
+      }
+      command.keys.push_back(key);
+    }
+  } else if (keyword == "click") {
+    command.kind = Kind::Click;
+    const std::string_view name = TrimBlanks(argument);
+    if (!IsIdentifier(name)) {
+      error = name.empty() ? "click needs a control name"
+                           : "click needs a control name, not " + Quoted(name);
+      return false;
+    }
+    command.text = std::string(name);
+  } else if (keyword == "clipboard") {
+    command.kind = Kind::Clipboard;
+    std::string message;
+    if (!rtl::UnescapeText(argument, command.text, message)) {
+      error = "clipboard: " + message;
+      return false;
+    }
+  } else if (keyword == "dump" || keyword == "close") {
+    command.kind = keyword == "dump" ? Kind::Dump : Kind::Close;
+    if (!TrimBlanks(argument).empty()) {
+      error = std::string(keyword) + " takes nothing after it";
+      return false;
+    }
+  } else if (keyword == "trace") {
+    command.kind = Kind::Trace;
+    const std::string_view state = TrimBlanks(argument);
+    if (state != "on" && state != "off") {
+      error = "trace needs on or off";
+      return false;
+    }
+    command.on = state == "on";
+  } else if (keyword == "screenshot") {
+    command.kind = Kind::Screenshot;
+    if (argument.empty()) {
+      error = "screenshot needs a file name";
+      return false;
+    }
+    // Everything before the argument is ASCII, so it starts at the same byte in the UTF-8
+    // line; the file name keeps its UTF-8 spelling.
+    command.text = std::string(utf8_line.substr(argument_start));
+  } else {
+    error = "unknown command " + Quoted(keyword) +
+            " (key, type, click, clipboard, dump, trace, screenshot or close)";
+    return false;
+  }
+  out.push_back(std::move(command));
+  return true;
+}
+
+}  // namespace
+
+bool KeyForCharacter(unsigned char c, ScriptKey& key) {
+  key = ScriptKey{};
+  key.typed = c;
+  if (c == '\t') {
+    key.vk = win::VK_TAB;
+    return true;
+  }
+  if (c < 0x20 || c == 0x7F) return false;
+  if (c == ' ') {
+    key.vk = win::VK_SPACE;
+  } else if (c >= 'a' && c <= 'z') {
+    key.vk = win::UINT(c - 'a' + 'A');
+  } else if (c >= 'A' && c <= 'Z') {
+    key.vk = c;
+    key.mods = MOD_SHIFT;
+  } else if (c >= 0x80) {
+    key.vk = 0;  // no key of the US layout; the character arrives on its own
+  } else {
+    for (const PunctuationKey& p : kPunctuationKeys) {
+      if (p.plain == char(c)) key.vk = p.vk;
+      if (p.shifted == char(c)) {
+        key.vk = p.vk;
+        key.mods = MOD_SHIFT;
+      }
+    }
+  }
+  return true;
+}
+
+bool ParseKeyName(std::string_view name, ScriptKey& key, std::string& error) {
+  const std::string_view whole = name;
+  bool shift = false, control = false, alt = false;
+  for (;;) {
+    auto take = [&name](std::string_view prefix) {
+      if (name.size() > prefix.size() && name.substr(0, prefix.size()) == prefix) {
+        name.remove_prefix(prefix.size());
+        return true;
+      }
+      return false;
+    };
+    if (take("shift+")) shift = true;
+    else if (take("ctrl+")) control = true;
+    else if (take("alt+")) alt = true;
+    else break;
+  }
+
+  bool character_key = false;
+  bool found = false;
+  if (name.size() == 1) {
+    found = KeyForCharacter(static_cast<unsigned char>(name[0]), key);
+    character_key = found;
+  }
+  for (const NamedKey& k : kNamedKeys) {
+    if (found) break;
+    if (k.name == name) {
+      key = ScriptKey{k.vk, 0, k.typed};
+      found = true;
+    }
+  }
+  for (const auto& [keysym, c] : kCharacterNames) {
+    if (found) break;
+    if (keysym == name) found = character_key = KeyForCharacter(static_cast<unsigned char>(c), key);
+  }
+  if (!found && name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
+    const int n = name.size() == 2 ? name[1] - '0' : (name[1] - '0') * 10 + (name[2] - '0');
+    const bool digits = name[1] >= '1' && name[1] <= '9' &&
+                        (name.size() == 2 || (name[2] >= '0' && name[2] <= '9'));
+    if (digits && n >= 1 && n <= 12) {
+      key = ScriptKey{win::UINT(VK_F1 + n - 1), 0, 0};
+      found = true;
+    }
+  }
+  if (!found) {
+    error = "unknown key " + Quoted(whole);
+    return false;
+  }
+  if (shift) ApplyShift(key, character_key);
+  if (control) ApplyControl(key, character_key);
+  if (alt) key.mods |= MOD_ALT;
+  return true;
+}
+
+bool Utf8ToCp1252Strict(std::string_view utf8, std::string& out, std::string& error) {
+  out.clear();
+  out.reserve(utf8.size());
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    char32_t c = 0;
+    std::size_t length = 1;
+    if (lead < 0x80) {
+      c = lead;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      c = lead & 0x1F;
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      c = lead & 0x0F;
+      length = 3;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      c = lead & 0x07;
+      length = 4;
+    } else {
+      error = "malformed UTF-8 at byte " + std::to_string(i + 1);
+      return false;
+    }
+    if (i + length > utf8.size()) {
+      error = "malformed UTF-8 at byte " + std::to_string(i + 1);
+      return false;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto b = static_cast<unsigned char>(utf8[i + k]);
+      if ((b & 0xC0) != 0x80) {
+        error = "malformed UTF-8 at byte " + std::to_string(i + 1);
+        return false;
+      }
+      c = (c << 6) | (b & 0x3F);
+    }
+    const bool overlong = (length == 3 && c < 0x800) || (length == 4 && c < 0x10000);
+    if (overlong || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+      error = "malformed UTF-8 at byte " + std::to_string(i + 1);
+      return false;
+    }
+    const int b = gdi::UnicodeToCp1252(c);
+    if (b < 0) {
+      char hex[16];
+      std::snprintf(hex, sizeof hex, "U+%04X", unsigned(c));
+      error = "the character " + std::string(utf8.substr(i, length)) + " (" + hex +
+              ") is not in Windows-1252";
+      return false;
+    }
+    out += static_cast<char>(b);
+    i += length;
+  }
+  return true;
+}
+
+bool ParseScript(std::string_view utf8, std::vector<ScriptCommand>& commands,
+                 std::string& error) {
+  commands.clear();
+  if (utf8.substr(0, 3) == "\xEF\xBB\xBF") utf8.remove_prefix(3);
+  int line_number = 0;
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    ++line_number;
+    std::size_t end = utf8.find('\n', pos);
+    if (end == std::string_view::npos) end = utf8.size();
+    std::string_view line = utf8.substr(pos, end - pos);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    pos = end + 1;
+    std::string message;
+    if (!ParseLine(line, line_number, commands, message)) {
+      error = "line " + std::to_string(line_number) + ": " + message;
+      commands.clear();
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace vcl

@@ -1,0 +1,64 @@
+// The script language of --script=FILE: one command per line, read and checked as a whole
+// before anything of it runs.
+//
+//   key K [K...]     each key in turn: key down with the character it types, key up. Names as
+//                    in xdotool (Tab, Return, Escape, BackSpace, Delete, Insert, Left, Right,
+//                    Up, Down, Home, End, Prior, Next, F1..F12, space, minus, period, ...),
+//                    or a single character; modifiers shift+, ctrl+, alt+ in front
+//   type TEXT        one keystroke per character of the rest of the line
+//   click NAME       press and release the left button at the centre of the named control
+//   clipboard TEXT   the rest of the line on the clipboard (\\ \t \n \r \xHH escapes)
+//   dump             the state dump on standard output
+//   trace on|off     print "event NAME.EVENT" for every event the class library fires
+//   screenshot FILE  the main window's client area as PNG
+//   close            close the main window as its close box does
+//
+// The file is UTF-8 (a leading byte-order mark is skipped); its text becomes Windows-1252, so a
+// character Windows-1252 lacks is an error. Lines whose first non-blank character is "#" and
+// blank lines are ignored; a line may end in CR LF.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "win/win.h"
+
+namespace vcl {
+
+// One keystroke: the virtual key, the modifiers held (win::MOD_*) and the character it types
+// (0: none).
+struct ScriptKey {
+  win::UINT vk = 0;
+  win::UINT mods = 0;
+  unsigned char typed = 0;
+  bool operator==(const ScriptKey&) const = default;
+};
+
+struct ScriptCommand {
+  enum class Kind { Keys, Type, Click, Clipboard, Dump, Trace, Screenshot, Close };
+  Kind kind = Kind::Dump;
+  int line = 0;                 // 1-based line number in the file
+  std::vector<ScriptKey> keys;  // Keys and Type
+  std::string text;             // Click: the control name; Clipboard: the Windows-1252 text;
+                                // Screenshot: the file name as written (UTF-8)
+  bool on = false;              // Trace
+};
+
+// Parses the whole script. On the first line that cannot be understood returns false with
+// ERROR = "line N: what is wrong" and leaves COMMANDS empty.
+bool ParseScript(std::string_view utf8, std::vector<ScriptCommand>& commands, std::string& error);
+
+// One key of a "key" line ("shift+Tab", "a", "ctrl+v", "space"). False with ERROR for a name
+// that is not known.
+bool ParseKeyName(std::string_view name, ScriptKey& key, std::string& error);
+
+// The keystroke that types the Windows-1252 character C (as "type" does). False for control
+// characters other than TAB.
+bool KeyForCharacter(unsigned char c, ScriptKey& key);
+
+// Strict UTF-8 to Windows-1252: false with ERROR for malformed UTF-8 or a character that
+// Windows-1252 does not have.
+bool Utf8ToCp1252Strict(std::string_view utf8, std::string& out, std::string& error);
+
+}  // namespace vcl

@@ -1,0 +1,149 @@
+#include "vcl/script_runner.h"
+
+#include <ostream>
+#include <utility>
+
+#include "gdi/gdi.h"
+#include "vcl/application.h"
+#include "vcl/event_trace.h"
+#include "vcl/form.h"
+#include "vcl/state_dump.h"
+
+namespace vcl {
+
+ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, std::ostream& out,
+                           std::ostream& err, Hooks hooks)
+    : commands_(std::move(commands)), out_(out), err_(err), hooks_(std::move(hooks)) {
+  if (!hooks_.main_form)
+    hooks_.main_form = [] { return Application ? Application->MainForm() : nullptr; };
+  if (!hooks_.dump) hooks_.dump = [] { return TakeStateDump(); };
+  if (!hooks_.on_failure)
+    hooks_.on_failure = [] {
+      if (!Application) return;
+      Application->SetExitCode(2);
+      Application->Terminate();
+    };
+}
+
+ScriptRunner::~ScriptRunner() {
+  if (tracing_) SetEventTracer({});
+}
+
+void ScriptRunner::Install(std::shared_ptr<ScriptRunner> runner) {
+  win::AddInputSource([runner] { return runner->Step(); });
+}
+
+bool ScriptRunner::Step() {
+  if (failed_ || next_ >= commands_.size()) return false;
+  const ScriptCommand& command = commands_[next_++];
+  std::string error;
+  if (!Run(command, error)) {
+    failed_ = true;
+    out_.flush();
+    err_ << "script line " << command.line << ": " << error << std::endl;
+    hooks_.on_failure();
+    return false;
+  }
+  return next_ < commands_.size();
+}
+
+TForm* ScriptRunner::MainForm(std::string& error) {
+  TForm* form = hooks_.main_form();
+  if (!form || !form->HandleAllocated()) error = "there is no main window";
+  return form && form->HandleAllocated() ? form : nullptr;
+}
+
+bool ScriptRunner::Run(const ScriptCommand& command, std::string& error) {
+  using Kind = ScriptCommand::Kind;
+  switch (command.kind) {
+    case Kind::Keys:
+    case Kind::Type:
+      for (const ScriptKey& key : command.keys) {
+        win::InputKeyDown(key.vk, key.mods, key.typed);
+        win::InputKeyUp(key.vk, key.mods);
+      }
+      return true;
+    case Kind::Click:
+      return Click(command.text, error);
+    case Kind::Clipboard:
+      win::SetClipboardText(command.text);
+      return true;
+    case Kind::Dump:
+      out_ << hooks_.dump() << std::flush;
+      return true;
+    case Kind::Trace:
+      SetTrace(command.on);
+      return true;
+    case Kind::Screenshot:
+      return Screenshot(command.text, error);
+    case Kind::Close: {
+      TForm* form = MainForm(error);
+      if (!form) return false;
+      win::InputClose(form->Handle());
+      return true;
+    }
+  }
+  return true;
+}
+
+bool ScriptRunner::Click(const std::string& name, std::string& error) {
+  TForm* form = MainForm(error);
+  if (!form) return false;
+  TWinControl* control = form;
+  if (name != form->Name()) {
+    control = dynamic_cast<TWinControl*>(form->FindComponent(name));
+    if (!control) {
+      error = "the main window has no control named '" + name + "'";
+      return false;
+    }
+  }
+  if (!control->HandleAllocated()) {
+    error = "the control '" + name + "' has no window";
+    return false;
+  }
+  const win::HWND hwnd = control->Handle();
+  const win::HWND top = win::GetTopLevel(hwnd);
+  win::POINT centre;
+  if (hwnd == top) {
+    const win::RECT client = win::GetClientRect(top);
+    centre = {(client.left + client.right) / 2, (client.top + client.bottom) / 2};
+  } else {
+    const win::RECT r = win::GetWindowRect(hwnd);
+    centre = win::ScreenToClient(top, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  }
+  win::InputMouse(top, centre, win::MouseAction::Move, 0);
+  win::InputMouse(top, centre, win::MouseAction::LeftDown, 0);
+  win::InputMouse(top, centre, win::MouseAction::LeftUp, 0);
+  return true;
+}
+
+bool ScriptRunner::Screenshot(const std::string& path, std::string& error) {
+  TForm* form = MainForm(error);
+  if (!form) return false;
+  const gdi::Surface* surface = win::GetWindowSurface(form->Handle());
+  if (!surface) {
+    error = "the main window has nothing drawn yet";
+    return false;
+  }
+  const gdi::Rect all{0, 0, surface->width, surface->height};
+  std::string message;
+  if (!gdi::WritePng(*surface, all, path, message)) {
+    error = "screenshot " + path + ": " + message;
+    return false;
+  }
+  return true;
+}
+
+void ScriptRunner::SetTrace(bool on) {
+  tracing_ = on;
+  if (!on) {
+    SetEventTracer({});
+    return;
+  }
+  std::ostream& out = out_;
+  SetEventTracer([&out](const TComponent& sender, const char* event_name) {
+    out << "event " << sender.Name() << '.' << event_name << '\n' << std::flush;
+  });
+}
+
+}  // namespace vcl

@@ -1,0 +1,64 @@
+// The script runner: replays a parsed script (script_parser.h) into the message loop as an
+// input source of the window system. The loop polls it only when no message is waiting and
+// every window is painted, and each poll runs one line, so the effects of a line (its
+// messages, the repaints) are complete before the next line starts. After the last line the
+// source has nothing more to give and the scripted run ends.
+//
+// A line that fails while it runs (a click on a control that does not exist, a screenshot that
+// cannot be written) prints "script line N: ..." on the error stream and ends the run through
+// the failure handler (by default: exit code 2 and the application terminated).
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vcl/script_parser.h"
+
+namespace vcl {
+
+class TForm;
+
+class ScriptRunner {
+ public:
+  struct Hooks {
+    std::function<TForm*()> main_form;       // default: Application->MainForm()
+    std::function<std::string()> dump;       // default: TakeStateDump()
+    std::function<void()> on_failure;        // default: exit code 2, Application->Terminate()
+  };
+
+  ScriptRunner(std::vector<ScriptCommand> commands, std::ostream& out, std::ostream& err,
+               Hooks hooks = {});
+  ~ScriptRunner();
+  ScriptRunner(const ScriptRunner&) = delete;
+  ScriptRunner& operator=(const ScriptRunner&) = delete;
+
+  // Runs the next line. False when there is nothing more to run: after the last line, or
+  // once a line has failed.
+  bool Step();
+  bool Failed() const { return failed_; }
+  // How many lines have run (a failed one included).
+  std::size_t LinesRun() const { return next_; }
+
+  // Makes RUNNER an input source of the window system (win::AddInputSource).
+  static void Install(std::shared_ptr<ScriptRunner> runner);
+
+ private:
+  std::vector<ScriptCommand> commands_;
+  std::ostream& out_;
+  std::ostream& err_;
+  Hooks hooks_;
+  std::size_t next_ = 0;
+  bool failed_ = false;
+  bool tracing_ = false;
+
+  bool Run(const ScriptCommand& command, std::string& error);
+  bool Click(const std::string& name, std::string& error);
+  bool Screenshot(const std::string& path, std::string& error);
+  void SetTrace(bool on);
+  TForm* MainForm(std::string& error);
+};
+
+}  // namespace vcl
