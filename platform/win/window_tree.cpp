@@ -485,6 +485,9 @@ bool EnableWindow(HWND hwnd, bool enable) {
   else
     w->style |= WS_DISABLED;
   if (!enable && S().capture && InSubtree(S().capture, hwnd)) ReleaseCapture();
+  // A disabled window cannot keep the keyboard focus.
+  if (!enable && S().focus == hwnd) SetFocus(0);
+  if (!Find(hwnd)) return was_disabled;
   SendMessage(hwnd, WM_ENABLE, enable, 0);
   InvalidateRect(hwnd, nullptr, true);
   return was_disabled;

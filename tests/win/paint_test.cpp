@@ -47,6 +47,24 @@ TEST_F(Paint, FormEditAndButtonHaveTheirColours) {
   EXPECT_GT(CountPixels({22, 22, 138, 48}, 0x000000u), 10);
 }
 
+TEST_F(Paint, EditTextStandsWhereItsAlignmentStyleSays) {
+  struct Case {
+    DWORD style;
+    bool ink_left, ink_middle, ink_right;
+  } cases[] = {{ES_LEFT, true, false, false},
+               {ES_CENTER, false, true, false},
+               {ES_RIGHT | ES_MULTILINE, false, false, true}};
+  for (const Case& c : cases) {
+    HWND e = MakeChild(form, "EDIT", "88", WS_BORDER | ES_AUTOHSCROLL | c.style, 20, 20, 180, 30, 1);
+    UpdateAllWindows();
+    // Thirds of the edit's inside: which hold black text pixels.
+    EXPECT_EQ(CountPixels({23, 23, 80, 47}, 0) > 0, c.ink_left) << c.style;
+    EXPECT_EQ(CountPixels({90, 23, 130, 47}, 0) > 0, c.ink_middle) << c.style;
+    EXPECT_EQ(CountPixels({140, 23, 197, 47}, 0) > 0, c.ink_right) << c.style;
+    DestroyWindow(e);
+  }
+}
+
 TEST_F(Paint, TheParentChoosesColoursThroughCtlColor) {
   HWND label = MakeChild(form, "STATIC", "Label4", SS_CENTER, 30, 150, 200, 30, 4);
   Rec().on[WM_CTLCOLOR] = [label](HWND, WPARAM w, LPARAM l) -> LRESULT {
