@@ -360,7 +360,8 @@ void InputActivateApp(HWND top_level, bool active);
 // The close box, or Alt+F4: posts WM_CLOSE.
 void InputClose(HWND top_level);
 
-// Resets every window, class, account and hook (for tests that build several forms).
+// Resets every window, class, account and hook (for tests that build several forms). The
+// display, the input sources, the message box observer and the profile path are dropped too.
 void ResetWindowSystem();
 
 }  // namespace win
