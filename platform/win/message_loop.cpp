@@ -101,25 +101,28 @@ bool NextQueued(MSG& m, bool remove) {
   return false;
 }
 
-// Asks the input sources, then the display, for more input. False when there will be none.
+// Asks the input sources in order, then the display, for more input. False when there will be
+// none. A run with input sources ends when they have nothing more (a script's last line); the
+// display is then only asked, without waiting, for what it has meanwhile (exposures, say).
 bool PollInput() {
   State& s = S();
-  if (!s.sources.empty()) {
-    if (s.display) s.display->WaitInput(0);
-    if (!s.input.empty() || !s.queue.empty()) return true;
-    for (size_t i = 0; i < s.sources.size(); ++i) {
-      if (s.source_done[i]) continue;
-      auto source = s.sources[i];  // a copy: the source may add sources or reset the system
-      bool more = source();
-      State& now = S();
-      if (i < now.source_done.size() && !more) now.source_done[i] = true;
-      if (!now.input.empty() || !now.queue.empty() || now.quit_pending || more) return true;
-    }
-    // A scripted run ends with its input.
-    return false;
+  auto pending = [] {
+    State& now = S();
+    return !now.input.empty() || !now.queue.empty() || now.quit_pending;
+  };
+  if (s.sources.empty()) return s.display ? s.display->WaitInput(-1) : false;
+  bool live = false;
+  for (size_t i = 0; i < S().sources.size(); ++i) {
+    if (S().source_done[i]) continue;
+    auto source = S().sources[i];  // a copy: the source may add sources or reset the system
+    bool more = source();
+    if (i < S().source_done.size() && !more) S().source_done[i] = true;
+    live = live || more;
+    if (pending()) return true;
   }
-  if (s.display) return s.display->WaitInput(-1);
-  return false;
+  if (!live) return false;
+  if (Display* d = S().display) d->WaitInput(0);
+  return true;
 }
 
 }  // namespace
