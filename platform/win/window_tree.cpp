@@ -210,7 +210,10 @@ HWND CreateWindowEx(DWORD ex_style, const char* class_name, const char* window_n
   State& s = S();
   WNDCLASS wc;
   if (!class_name || !GetClassInfo(class_name, wc)) return 0;
-  if (parent && !Find(parent)) return 0;
+  if (parent) {
+    Window* pw = Find(parent);
+    if (!pw || pw->destroying) return 0;  // a window being destroyed takes no new children
+  }
   if ((style & WS_CHILD) && !parent) return 0;
   if (s.fail_create.Fire()) return 0;
 
