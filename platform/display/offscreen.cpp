@@ -48,12 +48,12 @@ gdi::Surface OffscreenDisplay::ComposeScreen() const {
       bool active = win::GetActiveWindow() == hwnd;
       win::RECT bar{origin.x, outer.top + (origin.x - outer.left), origin.x + client->width,
                     origin.y - 1};
-      dc.FillRect(bar, gdi::GetSysColor(active ? gdi::COLOR_ACTIVECAPTION
-                                              : gdi::COLOR_INACTIVECAPTION));
+      dc.FillRect(bar,
+                  gdi::GetSysColor(active ? gdi::COLOR_ACTIVECAPTION : gdi::COLOR_INACTIVECAPTION));
       gdi::DC text = dc;
       text.SetBkMode(gdi::BkMode::Transparent);
-      text.SetTextColor(gdi::GetSysColor(active ? gdi::COLOR_CAPTIONTEXT
-                                               : gdi::COLOR_INACTIVECAPTIONTEXT));
+      text.SetTextColor(
+          gdi::GetSysColor(active ? gdi::COLOR_CAPTIONTEXT : gdi::COLOR_INACTIVECAPTIONTEXT));
       text.IntersectClip(bar);
       text.DrawText(win::GetWindowTextDirect(hwnd), bar,
                     gdi::DT_CENTER | gdi::DT_VCENTER | gdi::DT_SINGLELINE);

@@ -12,7 +12,9 @@ struct ButtonState : ClassData {
   bool space = false;     // Space is held on it
 };
 
-ButtonState* StateOf(HWND hwnd) { return GetClassData<ButtonState>(hwnd); }
+ButtonState* StateOf(HWND hwnd) {
+  return GetClassData<ButtonState>(hwnd);
+}
 
 void SetPushed(HWND hwnd, bool pushed) {
   ButtonState* st = StateOf(hwnd);

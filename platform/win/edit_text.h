@@ -52,7 +52,10 @@ class EditText {
   bool CanUndo() const { return can_undo_; }
   // Swaps the text with the one before the last change (so a second undo redoes it).
   bool Undo();
-  void EmptyUndo() { can_undo_ = false; run_ = Run::None; }
+  void EmptyUndo() {
+    can_undo_ = false;
+    run_ = Run::None;
+  }
   bool Modified() const { return modified_; }
   void SetModified(bool m) { modified_ = m; }
 

@@ -36,9 +36,15 @@ EditState* StateOf(HWND hwnd) {
   return st;
 }
 
-DWORD StyleOf(HWND hwnd) { return DWORD(GetWindowLongPtr(hwnd, GWL_STYLE)); }
-bool Multi(HWND hwnd) { return StyleOf(hwnd) & ES_MULTILINE; }
-bool ReadOnly(HWND hwnd) { return StyleOf(hwnd) & ES_READONLY; }
+DWORD StyleOf(HWND hwnd) {
+  return DWORD(GetWindowLongPtr(hwnd, GWL_STYLE));
+}
+bool Multi(HWND hwnd) {
+  return StyleOf(hwnd) & ES_MULTILINE;
+}
+bool ReadOnly(HWND hwnd) {
+  return StyleOf(hwnd) & ES_READONLY;
+}
 
 RECT TextArea(HWND hwnd) {
   RECT r = GetClientRect(hwnd);
@@ -47,7 +53,9 @@ RECT TextArea(HWND hwnd) {
           std::max(r.top + inset, r.bottom - inset)};
 }
 
-int LineHeight(HWND hwnd) { return std::max(1, gdi::GetTextMetrics(FontOf(hwnd)).height); }
+int LineHeight(HWND hwnd) {
+  return std::max(1, gdi::GetTextMetrics(FontOf(hwnd)).height);
+}
 
 std::vector<Line> Lines(const EditText& t) {
   std::vector<Line> lines;
@@ -86,9 +94,12 @@ int AlignOffset(HWND hwnd, int line_width) {
   int room = TextArea(hwnd).Width();
   if (line_width >= room) return 0;
   switch (StyleOf(hwnd) & 0x3) {
-    case ES_RIGHT: return std::max(0, room - line_width - 1);
-    case ES_CENTER: return (room - line_width) / 2;
-    default: return 0;
+    case ES_RIGHT:
+      return std::max(0, room - line_width - 1);
+    case ES_CENTER:
+      return (room - line_width) / 2;
+    default:
+      return 0;
   }
 }
 
@@ -137,7 +148,8 @@ void EnsureCaretVisible(HWND hwnd, EditState& st) {
   if (cx - st.scroll_x > room - 1) st.scroll_x = cx - (room - 1);
   int widest = 0;
   const std::string& s = st.text.Text();
-  for (const Line& l : lines) widest = std::max(widest, Extent(hwnd, std::string_view(s).substr(l.start, l.end - l.start)));
+  for (const Line& l : lines)
+    widest = std::max(widest, Extent(hwnd, std::string_view(s).substr(l.start, l.end - l.start)));
   st.scroll_x = std::clamp(st.scroll_x, 0, std::max(0, widest + 1 - room));
   int rows = std::max(1, area.Height() / LineHeight(hwnd));
   if (int(li) < st.top_line) st.top_line = int(li);
@@ -225,11 +237,20 @@ bool Undo(HWND hwnd, EditState& st) {
 void TypeChar(HWND hwnd, EditState& st, unsigned char c) {
   DWORD style = StyleOf(hwnd);
   switch (c) {
-    case 3: Copy(hwnd, st); return;
-    case 22: Paste(hwnd, st); return;
-    case 24: Cut(hwnd, st); return;
-    case 26: Undo(hwnd, st); return;
-    default: break;
+    case 3:
+      Copy(hwnd, st);
+      return;
+    case 22:
+      Paste(hwnd, st);
+      return;
+    case 24:
+      Cut(hwnd, st);
+      return;
+    case 26:
+      Undo(hwnd, st);
+      return;
+    default:
+      break;
   }
   if (style & ES_READONLY) return;
   std::string s;
@@ -420,7 +441,8 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       return 0;
     }
     case EM_LIMITTEXT:
-      t.SetLimit(wparam == 0 ? kLargestEditLimit : std::min<std::size_t>(wparam, kLargestEditLimit));
+      t.SetLimit(wparam == 0 ? kLargestEditLimit
+                             : std::min<std::size_t>(wparam, kLargestEditLimit));
       return 0;
     case EM_CANUNDO:
       return t.CanUndo();

@@ -18,8 +18,12 @@ void ForgetWindowInFocus(HWND hwnd) {
 
 using namespace internal;
 
-HWND GetFocus() { return S().focus; }
-HWND GetActiveWindow() { return S().active; }
+HWND GetFocus() {
+  return S().focus;
+}
+HWND GetActiveWindow() {
+  return S().active;
+}
 
 HWND SetActiveWindow(HWND hwnd) {
   State& s = S();
@@ -34,7 +38,8 @@ HWND SetActiveWindow(HWND hwnd) {
   }
   s.active = hwnd;
   if (old) SendMessage(old, WM_ACTIVATE, WA_INACTIVE, LPARAM(hwnd));
-  if (hwnd && Find(hwnd) && s.active == hwnd) SendMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, LPARAM(old));
+  if (hwnd && Find(hwnd) && s.active == hwnd)
+    SendMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, LPARAM(old));
   return old;
 }
 
@@ -74,8 +79,12 @@ HWND SetCapture(HWND hwnd) {
   return old;
 }
 
-void ReleaseCapture() { S().capture = 0; }
-HWND GetCapture() { return S().capture; }
+void ReleaseCapture() {
+  S().capture = 0;
+}
+HWND GetCapture() {
+  return S().capture;
+}
 
 void InputActivateApp(HWND top_level, bool active) {
   State& s = S();

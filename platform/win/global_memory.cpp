@@ -71,9 +71,15 @@ DWORD GlobalSize(HGLOBAL h) {
   return b ? DWORD(b->bytes.size()) : 0;
 }
 
-GlobalAccount GetGlobalAccount() { return S().account; }
+GlobalAccount GetGlobalAccount() {
+  return S().account;
+}
 
-void FailGlobalAlloc(int nth) { S().fail_alloc.countdown = nth > 0 ? nth : 0; }
-void FailWindowCreation(int nth) { S().fail_create.countdown = nth > 0 ? nth : 0; }
+void FailGlobalAlloc(int nth) {
+  S().fail_alloc.countdown = nth > 0 ? nth : 0;
+}
+void FailWindowCreation(int nth) {
+  S().fail_create.countdown = nth > 0 ? nth : 0;
+}
 
 }  // namespace win

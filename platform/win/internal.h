@@ -25,8 +25,8 @@ struct Window {
   WNDPROC proc = nullptr;
   COLORREF class_background = 0;
   DWORD style = 0, ex_style = 0;
-  HWND parent = 0;  // child windows: the parent; top-level windows: 0
-  HWND owner = 0;   // top-level windows created with a parent: their owner
+  HWND parent = 0;             // child windows: the parent; top-level windows: 0
+  HWND owner = 0;              // top-level windows created with a parent: their owner
   std::vector<HWND> children;  // creation order
   HMENU id = 0;
   HINSTANCE instance = 0;

@@ -18,7 +18,9 @@ struct ListState : ClassData {
   bool tracking = false;
 };
 
-ListState* StateOf(HWND hwnd) { return GetClassData<ListState>(hwnd); }
+ListState* StateOf(HWND hwnd) {
+  return GetClassData<ListState>(hwnd);
+}
 
 int ItemHeight(HWND hwnd, const ListState& st) {
   if (st.item_height > 0) return st.item_height;
@@ -132,7 +134,8 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     case LB_INSERTSTRING: {
       int at = int(std::intptr_t(wparam) == -1 || WORD(wparam) == 0xFFFF ? count : int(wparam));
       if (at < 0 || at > count) return LB_ERR;
-      st->items.emplace(st->items.begin() + at, lparam ? reinterpret_cast<const char*>(lparam) : "");
+      st->items.emplace(st->items.begin() + at,
+                        lparam ? reinterpret_cast<const char*>(lparam) : "");
       if (st->selected >= at) ++st->selected;
       changed();
       return at;
@@ -194,13 +197,26 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       int rows = FullRows(hwnd, *st);
       int cur = st->selected;
       switch (wparam) {
-        case VK_UP: UserSelect(hwnd, *st, cur < 0 ? 0 : cur - 1); break;
-        case VK_DOWN: UserSelect(hwnd, *st, cur + 1); break;
-        case VK_HOME: UserSelect(hwnd, *st, 0); break;
-        case VK_END: UserSelect(hwnd, *st, count - 1); break;
-        case VK_PRIOR: UserSelect(hwnd, *st, cur < 0 ? 0 : cur - (rows - 1)); break;
-        case VK_NEXT: UserSelect(hwnd, *st, std::max(cur, 0) + (rows - 1)); break;
-        default: break;
+        case VK_UP:
+          UserSelect(hwnd, *st, cur < 0 ? 0 : cur - 1);
+          break;
+        case VK_DOWN:
+          UserSelect(hwnd, *st, cur + 1);
+          break;
+        case VK_HOME:
+          UserSelect(hwnd, *st, 0);
+          break;
+        case VK_END:
+          UserSelect(hwnd, *st, count - 1);
+          break;
+        case VK_PRIOR:
+          UserSelect(hwnd, *st, cur < 0 ? 0 : cur - (rows - 1));
+          break;
+        case VK_NEXT:
+          UserSelect(hwnd, *st, std::max(cur, 0) + (rows - 1));
+          break;
+        default:
+          break;
       }
       return 0;
     }

@@ -36,7 +36,9 @@ void Finish(HWND box, int result) {
   }
 }
 
-bool HasIcon(UINT type) { return (type & 0xF0) != 0; }
+bool HasIcon(UINT type) {
+  return (type & 0xF0) != 0;
+}
 
 // The stop sign: a red disc with a white cross; the information sign: a blue disc with an "i".
 void DrawIcon(gdi::DC& dc, const RECT& r, UINT type) {
@@ -157,13 +159,14 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
 
   HWND owner_top = GetTopLevel(owner);
   if (!owner_top) owner_top = GetActiveWindow();
-  RECT around = owner_top ? GetWindowRect(owner_top)
-                          : RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  RECT around = owner_top
+                    ? GetWindowRect(owner_top)
+                    : RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   int x = around.left + (around.Width() - outer.Width()) / 2;
   int y = around.top + (around.Height() - outer.Height()) / 2;
 
-  HWND box = CreateWindowEx(ex, "#32770", title.c_str(), style, x, y, outer.Width(),
-                            outer.Height(), owner_top, 0, 0, &run);
+  HWND box = CreateWindowEx(ex, "#32770", title.c_str(), style, x, y, outer.Width(), outer.Height(),
+                            owner_top, 0, 0, &run);
   if (!box) return 0;
   int bx = (client_w - buttons_w) / 2, by = client_h - kButtonGap - bh;
   HWND ok = CreateWindowEx(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,

@@ -17,7 +17,9 @@ LPARAM KeyLParam(unsigned char typed, UINT mods, bool up) {
   if (up) lp |= kUpBits;
   return lp;
 }
-unsigned char KeyTypedChar(LPARAM lp) { return static_cast<unsigned char>((lp >> 16) & 0xFF); }
+unsigned char KeyTypedChar(LPARAM lp) {
+  return static_cast<unsigned char>((lp >> 16) & 0xFF);
+}
 UINT KeyMods(LPARAM lp) {
   UINT m = 0;
   if (lp & kShiftBit) m |= MOD_SHIFT;
@@ -25,11 +27,15 @@ UINT KeyMods(LPARAM lp) {
   if (lp & kAltBit) m |= MOD_ALT;
   return m;
 }
-bool IsKeyMessage(UINT msg) { return msg >= WM_KEYDOWN && msg <= WM_SYSCHAR; }
+bool IsKeyMessage(UINT msg) {
+  return msg >= WM_KEYDOWN && msg <= WM_SYSCHAR;
+}
 
 namespace {
 
-bool IsMouseMessage(UINT msg) { return msg >= WM_MOUSEMOVE && msg <= WM_LBUTTONDBLCLK; }
+bool IsMouseMessage(UINT msg) {
+  return msg >= WM_MOUSEMOVE && msg <= WM_LBUTTONDBLCLK;
+}
 
 UINT ModsOf(const MSG& m) {
   if (IsKeyMessage(m.message)) return KeyMods(m.lParam);
@@ -187,11 +193,19 @@ void PostQuitMessage(int exit_code) {
   s.quit_code = exit_code;
 }
 
-int QuitCode() { return S().quit_code; }
+int QuitCode() {
+  return S().quit_code;
+}
 
-bool GetKeyShift() { return S().key_mods & MOD_SHIFT; }
-bool GetKeyControl() { return S().key_mods & MOD_CONTROL; }
-bool GetKeyAlt() { return S().key_mods & MOD_ALT; }
+bool GetKeyShift() {
+  return S().key_mods & MOD_SHIFT;
+}
+bool GetKeyControl() {
+  return S().key_mods & MOD_CONTROL;
+}
+bool GetKeyAlt() {
+  return S().key_mods & MOD_ALT;
+}
 
 void AddInputSource(std::function<bool()> source) {
   State& s = S();
@@ -226,6 +240,8 @@ void InputMouse(HWND top_level, POINT client_point, MouseAction action, UINT mod
   S().input.push_back(in);
 }
 
-void InputClose(HWND top_level) { PostMessage(top_level, WM_CLOSE, 0, 0); }
+void InputClose(HWND top_level) {
+  PostMessage(top_level, WM_CLOSE, 0, 0);
+}
 
 }  // namespace win

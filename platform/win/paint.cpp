@@ -18,7 +18,9 @@ RECT Offset(const RECT& r, int dx, int dy) {
   return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
 }
 
-RECT SurfaceBounds(const Window& top) { return {0, 0, top.surface.width, top.surface.height}; }
+RECT SurfaceBounds(const Window& top) {
+  return {0, 0, top.surface.width, top.surface.height};
+}
 
 // Earlier siblings (above W) and their ancestors' earlier siblings overlapping R (W's client
 // coordinates) get the overlap invalidated too, since W's painting goes over them.

@@ -24,7 +24,7 @@ void PaintStatic(HWND hwnd) {
   int y = 0;
   for (std::string_view line : SplitLines(w->text)) {
     int width = PrefixedWidth(dc->Font(), line, no_prefix);
-    int x = align == SS_CENTER ? (client.right - width) / 2
+    int x = align == SS_CENTER  ? (client.right - width) / 2
             : align == SS_RIGHT ? client.right - width
                                 : 0;
     DrawPrefixed(*dc, x, y, line, no_prefix);

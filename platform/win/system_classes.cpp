@@ -12,10 +12,8 @@ void RegisterSystemClasses() {
     int background;
   };
   const Entry entries[] = {
-      {"EDIT", EditProc, gdi::COLOR_WINDOW},
-      {"BUTTON", ButtonProc, gdi::COLOR_BTNFACE},
-      {"STATIC", StaticProc, gdi::COLOR_BTNFACE},
-      {"LISTBOX", ListBoxProc, gdi::COLOR_WINDOW},
+      {"EDIT", EditProc, gdi::COLOR_WINDOW},          {"BUTTON", ButtonProc, gdi::COLOR_BTNFACE},
+      {"STATIC", StaticProc, gdi::COLOR_BTNFACE},     {"LISTBOX", ListBoxProc, gdi::COLOR_WINDOW},
       {"#32770", MessageBoxProc, gdi::COLOR_BTNFACE},
   };
   for (const Entry& e : entries) {

@@ -23,22 +23,33 @@ std::optional<rtl::Profile>& LoadedProfile() {
 
 using namespace internal;
 
-void SetDisplay(Display* display) { S().display = display; }
-Display* GetDisplay() { return S().display; }
+void SetDisplay(Display* display) {
+  S().display = display;
+}
+Display* GetDisplay() {
+  return S().display;
+}
 
 int GetSystemMetrics(int index) {
   Display* d = S().display;
   switch (index) {
-    case SM_CXSCREEN: return d ? d->ScreenWidth() : kDefaultScreenWidth;
-    case SM_CYSCREEN: return d ? d->ScreenHeight() : kDefaultScreenHeight;
+    case SM_CXSCREEN:
+      return d ? d->ScreenWidth() : kDefaultScreenWidth;
+    case SM_CYSCREEN:
+      return d ? d->ScreenHeight() : kDefaultScreenHeight;
     case SM_CXBORDER:
-    case SM_CYBORDER: return 1;
+    case SM_CYBORDER:
+      return 1;
     case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME: return 4;
+    case SM_CYDLGFRAME:
+      return 4;
     case SM_CXFRAME:
-    case SM_CYFRAME: return 4;
-    case SM_CYCAPTION: return 20;
-    default: return 0;
+    case SM_CYFRAME:
+      return 4;
+    case SM_CYCAPTION:
+      return 20;
+    default:
+      return 0;
   }
 }
 
@@ -94,6 +105,8 @@ std::string GetClipboardText() {
   return s.display ? s.display->GetClipboard() : s.clipboard;
 }
 
-bool HasClipboardText() { return !GetClipboardText().empty(); }
+bool HasClipboardText() {
+  return !GetClipboardText().empty();
+}
 
 }  // namespace win

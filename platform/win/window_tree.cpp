@@ -244,8 +244,8 @@ HWND CreateWindowEx(DWORD ex_style, const char* class_name, const char* window_n
     ResizeSurface(w);
   }
 
-  CREATESTRUCT cs{param, instance, menu, parent, height, width, y, x, style, window_name,
-                  class_name, ex_style};
+  CREATESTRUCT cs{param, instance, menu,  parent,      height,     width,
+                  y,     x,        style, window_name, class_name, ex_style};
   Pin pin(hwnd);
   if (!SendMessage(hwnd, WM_NCCREATE, 0, LPARAM(&cs))) {
     DestroyTree(hwnd, false);
@@ -284,7 +284,9 @@ bool DestroyWindow(HWND hwnd) {
   return true;
 }
 
-bool IsWindow(HWND hwnd) { return Find(hwnd) != nullptr; }
+bool IsWindow(HWND hwnd) {
+  return Find(hwnd) != nullptr;
+}
 
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   Window* w = Find(hwnd);
@@ -363,14 +365,22 @@ std::intptr_t GetWindowLongPtr(HWND hwnd, int index) {
   Window* w = Find(hwnd);
   if (!w) return 0;
   switch (index) {
-    case GWL_WNDPROC: return reinterpret_cast<std::intptr_t>(w->proc);
-    case GWL_HINSTANCE: return w->instance;
-    case GWL_HWNDPARENT: return w->parent ? w->parent : w->owner;
-    case GWL_ID: return w->id;
-    case GWL_STYLE: return w->style;
-    case GWL_EXSTYLE: return w->ex_style;
-    case GWL_USERDATA: return w->user_data;
-    default: return 0;
+    case GWL_WNDPROC:
+      return reinterpret_cast<std::intptr_t>(w->proc);
+    case GWL_HINSTANCE:
+      return w->instance;
+    case GWL_HWNDPARENT:
+      return w->parent ? w->parent : w->owner;
+    case GWL_ID:
+      return w->id;
+    case GWL_STYLE:
+      return w->style;
+    case GWL_EXSTYLE:
+      return w->ex_style;
+    case GWL_USERDATA:
+      return w->user_data;
+    default:
+      return 0;
   }
 }
 
@@ -379,21 +389,32 @@ std::intptr_t SetWindowLongPtr(HWND hwnd, int index, std::intptr_t value) {
   if (!w) return 0;
   std::intptr_t old = GetWindowLongPtr(hwnd, index);
   switch (index) {
-    case GWL_WNDPROC: w->proc = reinterpret_cast<WNDPROC>(value); break;
-    case GWL_HINSTANCE: w->instance = HINSTANCE(value); break;
+    case GWL_WNDPROC:
+      w->proc = reinterpret_cast<WNDPROC>(value);
+      break;
+    case GWL_HINSTANCE:
+      w->instance = HINSTANCE(value);
+      break;
     case GWL_HWNDPARENT:
       if (!w->parent) w->owner = HWND(value);
       break;
-    case GWL_ID: w->id = HMENU(value); break;
+    case GWL_ID:
+      w->id = HMENU(value);
+      break;
     case GWL_STYLE: {
       // Visibility changes go through ShowWindow; the bit itself is kept as it is.
       DWORD keep = w->style & WS_VISIBLE;
       w->style = (DWORD(value) & ~WS_VISIBLE) | keep;
       break;
     }
-    case GWL_EXSTYLE: w->ex_style = DWORD(value); break;
-    case GWL_USERDATA: w->user_data = value; break;
-    default: return 0;
+    case GWL_EXSTYLE:
+      w->ex_style = DWORD(value);
+      break;
+    case GWL_USERDATA:
+      w->user_data = value;
+      break;
+    default:
+      return 0;
   }
   return old;
 }
@@ -419,11 +440,16 @@ HWND GetWindow(HWND hwnd, UINT relation) {
   if (sibs->empty()) return 0;
   auto it = std::find(sibs->begin(), sibs->end(), hwnd);
   switch (relation) {
-    case GW_HWNDFIRST: return sibs->front();
-    case GW_HWNDLAST: return sibs->back();
-    case GW_HWNDNEXT: return (it == sibs->end() || it + 1 == sibs->end()) ? 0 : *(it + 1);
-    case GW_HWNDPREV: return (it == sibs->end() || it == sibs->begin()) ? 0 : *(it - 1);
-    default: return 0;
+    case GW_HWNDFIRST:
+      return sibs->front();
+    case GW_HWNDLAST:
+      return sibs->back();
+    case GW_HWNDNEXT:
+      return (it == sibs->end() || it + 1 == sibs->end()) ? 0 : *(it + 1);
+    case GW_HWNDPREV:
+      return (it == sibs->end() || it == sibs->begin()) ? 0 : *(it - 1);
+    default:
+      return 0;
   }
 }
 

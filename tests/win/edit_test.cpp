@@ -103,16 +103,58 @@ TEST_F(Edit, EditingKeysTable) {
       {"backspace deletes the selection", "abcd", 1, 3, {{VK_BACK, 0, 8}}, "ad", 1, 1},
       {"delete", "abc", 0, 0, {{VK_DELETE, 0, 0}}, "bc", 0, 0},
       {"delete at end", "abc", 3, 3, {{VK_DELETE, 0, 0}}, "abc", 3, 3},
-      {"left right", "abc", 3, 3, {{VK_LEFT, 0, 0}, {VK_LEFT, 0, 0}, {VK_RIGHT, 0, 0}}, "abc", 2, 2},
+      {"left right",
+       "abc",
+       3,
+       3,
+       {{VK_LEFT, 0, 0}, {VK_LEFT, 0, 0}, {VK_RIGHT, 0, 0}},
+       "abc",
+       2,
+       2},
       {"home end", "abc", 1, 1, {{VK_HOME, 0, 0}}, "abc", 0, 0},
       {"shift end selects", "abc", 1, 1, {{VK_END, MOD_SHIFT, 0}}, "abc", 1, 3},
       {"shift home selects back", "abc", 2, 2, {{VK_HOME, MOD_SHIFT, 0}}, "abc", 0, 2},
-      {"shift left twice", "abcd", 3, 3, {{VK_LEFT, MOD_SHIFT, 0}, {VK_LEFT, MOD_SHIFT, 0}}, "abcd", 1, 3},
+      {"shift left twice",
+       "abcd",
+       3,
+       3,
+       {{VK_LEFT, MOD_SHIFT, 0}, {VK_LEFT, MOD_SHIFT, 0}},
+       "abcd",
+       1,
+       3},
       {"left collapses a selection", "abcd", 1, 3, {{VK_LEFT, 0, 0}}, "abcd", 1, 1},
-      {"ctrl right by word", "one two three", 0, 0, {{VK_RIGHT, MOD_CONTROL, 0}}, "one two three", 4, 4},
-      {"ctrl left by word", "one two three", 13, 13, {{VK_LEFT, MOD_CONTROL, 0}, {VK_LEFT, MOD_CONTROL, 0}}, "one two three", 4, 4},
-      {"ctrl shift right", "one two", 0, 0, {{VK_RIGHT, MOD_CONTROL | MOD_SHIFT, 0}}, "one two", 0, 4},
-      {"control characters type nothing", "ab", 2, 2, {{'A', MOD_CONTROL, 1}, {VK_ESCAPE, 0, 27}}, "ab", 2, 2},
+      {"ctrl right by word",
+       "one two three",
+       0,
+       0,
+       {{VK_RIGHT, MOD_CONTROL, 0}},
+       "one two three",
+       4,
+       4},
+      {"ctrl left by word",
+       "one two three",
+       13,
+       13,
+       {{VK_LEFT, MOD_CONTROL, 0}, {VK_LEFT, MOD_CONTROL, 0}},
+       "one two three",
+       4,
+       4},
+      {"ctrl shift right",
+       "one two",
+       0,
+       0,
+       {{VK_RIGHT, MOD_CONTROL | MOD_SHIFT, 0}},
+       "one two",
+       0,
+       4},
+      {"control characters type nothing",
+       "ab",
+       2,
+       2,
+       {{'A', MOD_CONTROL, 1}, {VK_ESCAPE, 0, 27}},
+       "ab",
+       2,
+       2},
   };
   for (const Case& c : cases) {
     HWND e = MakeEdit(ES_AUTOHSCROLL, c.start);
@@ -141,7 +183,7 @@ TEST_F(Edit, ClipboardThroughKeysAndControlCharacters) {
   Key('X', MOD_CONTROL, 24);  // cut
   EXPECT_EQ(GetWindowText(e), "4523");
   EXPECT_EQ(GetClipboardText(), "1");
-  Key('C', MOD_CONTROL, 3);   // copy of nothing selected keeps the clipboard
+  Key('C', MOD_CONTROL, 3);  // copy of nothing selected keeps the clipboard
   EXPECT_EQ(GetClipboardText(), "1");
   Key('V', MOD_CONTROL, 22);  // paste
   EXPECT_EQ(GetWindowText(e), "14523");
@@ -175,10 +217,15 @@ TEST_F(Edit, ReadOnlyAllowsSelectingAndCopyingButNoChange) {
   SetSel(e, 0, 3);
   Key(VK_INSERT, MOD_CONTROL);
   EXPECT_EQ(GetClipboardText(), "970");
-  for (auto [vk, mods, ch] : std::vector<std::tuple<UINT, UINT, unsigned char>>{
-           {'5', 0, '5'}, {VK_BACK, 0, 8}, {VK_DELETE, 0, 0}, {VK_DELETE, MOD_SHIFT, 0},
-           {VK_INSERT, MOD_SHIFT, 0}, {'X', MOD_CONTROL, 24}, {'V', MOD_CONTROL, 22},
-           {'Z', MOD_CONTROL, 26}})
+  for (auto [vk, mods, ch] :
+       std::vector<std::tuple<UINT, UINT, unsigned char>>{{'5', 0, '5'},
+                                                          {VK_BACK, 0, 8},
+                                                          {VK_DELETE, 0, 0},
+                                                          {VK_DELETE, MOD_SHIFT, 0},
+                                                          {VK_INSERT, MOD_SHIFT, 0},
+                                                          {'X', MOD_CONTROL, 24},
+                                                          {'V', MOD_CONTROL, 22},
+                                                          {'Z', MOD_CONTROL, 26}})
     Key(vk, mods, ch);
   EXPECT_EQ(GetWindowText(e), "970.33");
   EXPECT_EQ(Changes(), 0);

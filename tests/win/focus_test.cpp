@@ -54,7 +54,9 @@ TEST_F(Focus, AKillFocusHandlerThatMovesTheFocusOnWins) {
   SetFocus(b);
   EXPECT_EQ(GetFocus(), c);
   for (auto& r : Rec().log) {
-    if (r.msg == WM_SETFOCUS) { EXPECT_NE(r.hwnd, b) << "b lost the focus before it got it"; }
+    if (r.msg == WM_SETFOCUS) {
+      EXPECT_NE(r.hwnd, b) << "b lost the focus before it got it";
+    }
   }
 }
 
@@ -64,17 +66,15 @@ TEST_F(Focus, SwitchingApplicationsKeepsAndRestoresTheFocusedChild) {
   InputActivateApp(form, false);
   EXPECT_EQ(GetFocus(), 0u);
   EXPECT_EQ(GetActiveWindow(), 0u);
-  std::vector<Seen> away{{form, WM_ACTIVATE, WA_INACTIVE, b},
-                         {form, WM_ACTIVATEAPP, 0, b},
-                         {b, WM_KILLFOCUS, 0, 0}};
+  std::vector<Seen> away{
+      {form, WM_ACTIVATE, WA_INACTIVE, b}, {form, WM_ACTIVATEAPP, 0, b}, {b, WM_KILLFOCUS, 0, 0}};
   EXPECT_EQ(seen, away);
   seen.clear();
   InputActivateApp(form, true);
   EXPECT_EQ(GetFocus(), b);
   EXPECT_EQ(GetActiveWindow(), form);
-  std::vector<Seen> back{{form, WM_ACTIVATEAPP, 1, 0},
-                         {form, WM_ACTIVATE, WA_ACTIVE, 0},
-                         {b, WM_SETFOCUS, 0, b}};
+  std::vector<Seen> back{
+      {form, WM_ACTIVATEAPP, 1, 0}, {form, WM_ACTIVATE, WA_ACTIVE, 0}, {b, WM_SETFOCUS, 0, b}};
   EXPECT_EQ(seen, back);
 }
 
@@ -83,7 +83,9 @@ TEST_F(Focus, DestroyingTheFocusedWindowLeavesNoDanglingFocus) {
   DestroyWindow(a);
   EXPECT_EQ(GetFocus(), 0u);
   for (auto& r : Rec().log) {
-    if (r.hwnd == a) { EXPECT_NE(r.msg, UINT(WM_KILLFOCUS)); }
+    if (r.hwnd == a) {
+      EXPECT_NE(r.msg, UINT(WM_KILLFOCUS));
+    }
   }
   EXPECT_EQ(SetFocus(a), 0u) << "a destroyed window cannot take the focus";
   EXPECT_EQ(GetFocus(), 0u);

@@ -13,9 +13,8 @@ class Box : public wintest::WinTest {
     form = MakeForm(400, 300);
     edit = MakeChild(form, "EDIT", "", WS_BORDER, 10, 10, 100, 24, 3);
     SetFocus(edit);
-    SetMessageBoxObserver([this](const std::string& c, const std::string& t) {
-      seen.push_back(c + "|" + t);
-    });
+    SetMessageBoxObserver(
+        [this](const std::string& c, const std::string& t) { seen.push_back(c + "|" + t); });
   }
   // Runs a box while the display hands in input, one step per wait.
   int Run(std::vector<std::function<void()>> steps, UINT type = MB_OK | MB_ICONSTOP) {
@@ -40,12 +39,12 @@ TEST_F(Box, KeysDismissTheBoxAndTheOwnerGetsItsFocusBack) {
   for (const Case& c : cases) {
     bool owner_disabled = false, box_seen = false;
     int result = Run({[&] {
-                        HWND box = FindBox();
-                        box_seen = box != 0 && GetTopLevel(GetFocus()) == box;
-                        owner_disabled = !IsWindowEnabled(form);
-                        InputKeyDown(c.vk, 0, c.ch);
-                        InputKeyUp(c.vk, 0);
-                      }});
+      HWND box = FindBox();
+      box_seen = box != 0 && GetTopLevel(GetFocus()) == box;
+      owner_disabled = !IsWindowEnabled(form);
+      InputKeyDown(c.vk, 0, c.ch);
+      InputKeyUp(c.vk, 0);
+    }});
     EXPECT_EQ(result, IDOK) << c.name;
     EXPECT_TRUE(box_seen) << c.name;
     EXPECT_TRUE(owner_disabled) << c.name;
@@ -91,9 +90,7 @@ TEST_F(Box, TheBoxPaintsItsStopIconInRed) {
 TEST_F(Box, WithCancelEscapeAnswersCancelAndTabMovesBetweenTheButtons) {
   int result = Run({[&] { InputKeyDown(VK_ESCAPE, 0, 27); }}, MB_OKCANCEL);
   EXPECT_EQ(result, IDCANCEL);
-  result = Run({[&] {
-                  InputKeyDown(VK_TAB, 0, 9);
-                },
+  result = Run({[&] { InputKeyDown(VK_TAB, 0, 9); },
                 [&] {
                   HWND f = GetFocus();
                   EXPECT_EQ(GetWindowLongPtr(f, GWL_ID), IDCANCEL);

@@ -58,7 +58,8 @@ TEST_F(Loop, AltMakesSystemKeysAndAKeyWithoutCharacterTypesNothing) {
   auto keys = KeysOf(a);
   std::vector<UINT> msgs;
   for (auto& k : keys) msgs.push_back(k.msg);
-  EXPECT_EQ(msgs, (std::vector<UINT>{WM_SYSKEYDOWN, WM_SYSCHAR, WM_SYSKEYUP, WM_KEYDOWN, WM_KEYUP}));
+  EXPECT_EQ(msgs,
+            (std::vector<UINT>{WM_SYSKEYDOWN, WM_SYSCHAR, WM_SYSKEYUP, WM_KEYDOWN, WM_KEYUP}));
 }
 
 TEST_F(Loop, KeysGoWhereTheFocusIsWhenTheyAreTakenNotWhenTheyWereGiven) {

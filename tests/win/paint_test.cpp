@@ -55,7 +55,8 @@ TEST_F(Paint, EditTextStandsWhereItsAlignmentStyleSays) {
                {ES_CENTER, false, true, false},
                {ES_RIGHT | ES_MULTILINE, false, false, true}};
   for (const Case& c : cases) {
-    HWND e = MakeChild(form, "EDIT", "88", WS_BORDER | ES_AUTOHSCROLL | c.style, 20, 20, 180, 30, 1);
+    HWND e =
+        MakeChild(form, "EDIT", "88", WS_BORDER | ES_AUTOHSCROLL | c.style, 20, 20, 180, 30, 1);
     UpdateAllWindows();
     // Thirds of the edit's inside: which hold black text pixels.
     EXPECT_EQ(CountPixels({23, 23, 80, 47}, 0) > 0, c.ink_left) << c.style;
@@ -136,8 +137,8 @@ TEST_F(Paint, TheCaretIsInvertedIntoTheSurfaceOnlyWhileFocused) {
 }
 
 TEST_F(Paint, HiddenWindowsAreNotPaintedAndShowingThemPaintsThem) {
-  HWND edit = CreateWindowEx(0, "EDIT", "", WS_CHILD | WS_BORDER, 20, 20, 120, 30, form, 1, 0,
-                             nullptr);
+  HWND edit =
+      CreateWindowEx(0, "EDIT", "", WS_CHILD | WS_BORDER, 20, 20, 120, 30, form, 1, 0, nullptr);
   UpdateAllWindows();
   EXPECT_EQ(Pixel(80, 35), Rgb(gdi::GetSysColor(gdi::COLOR_BTNFACE)));
   ShowWindow(edit, SW_SHOW);

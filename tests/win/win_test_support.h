@@ -57,8 +57,8 @@ class WinTest : public ::testing::Test {
     return win::CreateWindowEx(0, "Recorder", "Form", win::WS_OVERLAPPEDWINDOW | win::WS_VISIBLE,
                                10, 10, w, h, 0, 0, 0, nullptr);
   }
-  win::HWND MakeChild(win::HWND parent, const char* cls, const char* text, win::DWORD style,
-                      int x, int y, int w, int h, int id = 1) {
+  win::HWND MakeChild(win::HWND parent, const char* cls, const char* text, win::DWORD style, int x,
+                      int y, int w, int h, int id = 1) {
     return win::CreateWindowEx(0, cls, text, win::WS_CHILD | win::WS_VISIBLE | style, x, y, w, h,
                                parent, win::HMENU(id), 0, nullptr);
   }

@@ -70,9 +70,9 @@ TEST_F(WindowTree, DestroySendsDestroyParentFirstAndNcDestroyChildrenFirstParent
   std::vector<std::pair<HWND, UINT>> got;
   for (auto& r : Rec().log)
     if (r.msg == WM_DESTROY || r.msg == WM_NCDESTROY) got.emplace_back(r.hwnd, r.msg);
-  std::vector<std::pair<HWND, UINT>> want{
-      {form, WM_DESTROY}, {a, WM_DESTROY},   {a1, WM_DESTROY}, {a1, WM_NCDESTROY},
-      {a, WM_NCDESTROY},  {b, WM_DESTROY},   {b, WM_NCDESTROY}, {form, WM_NCDESTROY}};
+  std::vector<std::pair<HWND, UINT>> want{{form, WM_DESTROY}, {a, WM_DESTROY},     {a1, WM_DESTROY},
+                                          {a1, WM_NCDESTROY}, {a, WM_NCDESTROY},   {b, WM_DESTROY},
+                                          {b, WM_NCDESTROY},  {form, WM_NCDESTROY}};
   EXPECT_EQ(got, want);
   EXPECT_EQ(Rec().log.back().msg, WM_NCDESTROY);
   EXPECT_EQ(Rec().log.back().hwnd, form);
@@ -166,8 +166,8 @@ TEST_F(WindowTree, ClassRegisteredWithTheEditClassAttributesBehavesAsAnEdit) {
 }
 
 TEST_F(WindowTree, TopLevelSizesAreOuterAndTheClientIsInsideTheFrame) {
-  HWND form = CreateWindowEx(0, "Recorder", "F", WS_OVERLAPPEDWINDOW, 127, 124, 610, 377, 0, 0,
-                             0, nullptr);
+  HWND form =
+      CreateWindowEx(0, "Recorder", "F", WS_OVERLAPPEDWINDOW, 127, 124, 610, 377, 0, 0, 0, nullptr);
   RECT outer{0, 0, 0, 0};
   RECT client = GetClientRect(form);
   RECT adjusted = client;
