@@ -58,6 +58,8 @@ class TForm : public TWinControl {
   // As the close box: the main form ends the application's message loop; others hide.
   void Close();
 
+  bool AcceptsControls() const override { return true; }
+
   // Handles a dialog key; true when it was used (and must type nothing).
   bool DialogKey(win::WORD key, TShiftState shift);
 

@@ -130,7 +130,7 @@ class Reader {
     const TComponentFactory* factory = FindClassFactory(cls.text);
     if (!factory) ThrowReadError(cls.line, cls.column, "Class " + cls.text + " not found");
     auto* parent = dynamic_cast<TWinControl*>(&enclosing);
-    if (!parent)
+    if (!parent || !parent->AcceptsControls())
       ThrowReadError(cls.line, cls.column, enclosing.Name() + " cannot hold other controls");
     TComponent* component = (*factory)(&form_);
     component->BeginLoading();

@@ -78,6 +78,8 @@ class TWinControl : public TControl {
   void SetTabOrder(int order);
   bool TabStop() const { return tab_stop_; }
   void SetTabStop(bool value);
+  // Whether a form description may place other controls on this one (forms: yes).
+  virtual bool AcceptsControls() const { return false; }
   // False for controls that never take part in tab order (labels).
   virtual bool InTabList() const { return true; }
   // Applies the tab orders read from a form description to this control's children.
