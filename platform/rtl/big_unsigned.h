@@ -15,6 +15,15 @@ class BigUnsigned {
 
   BigUnsigned() = default;
   explicit BigUnsigned(u128 v);
+  // Copies only the limbs in use.
+  BigUnsigned(const BigUnsigned& other) : size_(other.size_) {
+    for (int i = 0; i < size_; ++i) limbs_[i] = other.limbs_[i];
+  }
+  BigUnsigned& operator=(const BigUnsigned& other) {
+    size_ = other.size_;
+    for (int i = 0; i < size_; ++i) limbs_[i] = other.limbs_[i];
+    return *this;
+  }
 
   bool IsZero() const { return size_ == 0; }
   int BitLength() const;

@@ -35,6 +35,7 @@ constexpr PowerTables kPowers;
 struct ScaledFloor {
   u128 floor;
   int half;
+  bool exact;  // no fraction dropped at all
 };
 
 ScaledFloor ScaleExactly(std::uint64_t significand, int e2, int s) {
@@ -46,9 +47,9 @@ ScaledFloor ScaleExactly(std::uint64_t significand, int e2, int s) {
       const int r = -t;
       const u128 fraction = product & ((u128{1} << r) - 1);
       const u128 half = u128{1} << (r - 1);
-      return {product >> r, fraction < half ? -1 : (fraction == half ? 0 : 1)};
+      return {product >> r, fraction < half ? -1 : (fraction == half ? 0 : 1), fraction == 0};
     }
-    if (t >= 0 && BitLength(product) + t <= 127) return {product << t, -1};
+    if (t >= 0 && BitLength(product) + t <= 127) return {product << t, -1, true};
   }
   BigUnsigned numerator{u128{significand}};
   BigUnsigned denominator{u128{1}};
@@ -63,8 +64,9 @@ ScaledFloor ScaleExactly(std::uint64_t significand, int e2, int s) {
     denominator.ShiftLeft(-t);
   }
   const u128 quotient = DivideToU128(numerator, denominator);
+  const bool exact = numerator.IsZero();
   numerator.ShiftLeft(1);  // twice the remainder against the denominator
-  return {quotient, BigUnsigned::Compare(numerator, denominator)};
+  return {quotient, BigUnsigned::Compare(numerator, denominator), exact};
 }
 
 // Writes the 9 decimal digits of V (< 10^9), leading zeros included.
@@ -83,26 +85,64 @@ void WriteNineDigits(std::uint32_t v, char* out) {
   }
 }
 
+// Writes the COUNT decimal digits of V (V < 10^COUNT, leading zeros included).
+void WriteDigits(std::uint64_t v, int count, char* out) {
+  if (count > 9) {
+    WriteNineDigits(static_cast<std::uint32_t>(v % 1000000000), out + count - 9);
+    v /= 1000000000;
+    count -= 9;
+  }
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  auto small = static_cast<std::uint32_t>(v);
+  while (count >= 2) {
+    const std::uint32_t pair = small % 100;
+    small /= 100;
+    out[count - 2] = kPairs[2 * pair];
+    out[count - 1] = kPairs[2 * pair + 1];
+    count -= 2;
+  }
+  if (count == 1) out[0] = static_cast<char>('0' + small);
+}
+
 }  // namespace
 
 void RoundToSignificantDigits(Extended magnitude, int n, u128& digits, int& k) {
   const UnpackedExtended u = Unpack(magnitude);
   const int top = u.exponent + (63 - __builtin_clzll(u.significand));  // floor(log2)
-  // floor(top x log10(2)) + 1, give or take one; the loop below settles it.
-  int estimate = ((top * 78913) >> 18) + 1;
+  // floor(top x log10(2)) + 1 is K or K - 1 (the magnitude lies in [2^top, 2^(top+1))); the
+  // multiplier is log10(2) to 10 digits, so the loop below almost never runs twice.
+  int estimate = static_cast<int>((std::int64_t{top} * 1292913986) >> 32) + 1;
   ScaledFloor scaled;
   for (;;) {
     scaled = ScaleExactly(u.significand, u.exponent, n - estimate);
-    if (scaled.floor >= kPowers.pow10[n]) {
-      ++estimate;
-    } else if (scaled.floor < kPowers.pow10[n - 1]) {
+    if (scaled.floor < kPowers.pow10[n - 1]) {
       --estimate;
+    } else if (scaled.floor >= kPowers.pow10[n + 1]) {
+      ++estimate;
     } else {
       break;
     }
   }
   u128 d = scaled.floor;
-  if (scaled.half > 0 || (scaled.half == 0 && (d & 1) != 0)) ++d;
+  if (d >= kPowers.pow10[n]) {
+    // One digit too many: drop it, rounding on it and on the fraction beyond.
+    u128 dropped;
+    if (d >> 64 == 0) {  // the usual case, in cheaper 64-bit arithmetic
+      const auto narrow = static_cast<std::uint64_t>(d);
+      dropped = narrow % 10;
+      d = narrow / 10;
+    } else {
+      dropped = d % 10;
+      d /= 10;
+    }
+    ++estimate;
+    if (dropped > 5 || (dropped == 5 && (!scaled.exact || (d & 1) != 0))) ++d;
+  } else if (scaled.half > 0 || (scaled.half == 0 && (d & 1) != 0)) {
+    ++d;
+  }
   if (d == kPowers.pow10[n]) {
     d = kPowers.pow10[n - 1];
     ++estimate;
@@ -122,30 +162,32 @@ DecimalImage MakeDecimalImage(Extended value, int precision, int decimals) {
   u128 wide = 0;
   int k = 0;
   RoundToSignificantDigits(value, DecimalImage::kMaxDigits, wide, k);
-  const auto d = static_cast<std::uint64_t>(wide);
-  WriteNineDigits(static_cast<std::uint32_t>(d / 1000000000), image.digits);
-  WriteNineDigits(static_cast<std::uint32_t>(d % 1000000000), image.digits + 9);
+  const auto d = static_cast<std::uint64_t>(wide);  // 18 digits: below 10^18
 
   const long long keep = std::min<long long>(precision, static_cast<long long>(decimals) + k);
   if (keep < 0) return image;
+  // The kept digits as an integer: half up on the first dropped digit only.
+  std::uint64_t kept = d;
   int count = DecimalImage::kMaxDigits;
   if (keep < DecimalImage::kMaxDigits) {
     count = static_cast<int>(keep);
-    if (image.digits[count] >= '5') {
-      int i = count - 1;
-      while (i >= 0 && image.digits[i] == '9') --i;
-      if (i < 0) {
-        image.digits[0] = '1';  // carry out of d1
+    const std::uint64_t with_next = d / static_cast<std::uint64_t>(kPowers.pow10[17 - count]);
+    kept = with_next / 10;
+    if (with_next % 10 >= 5) {
+      ++kept;
+      if (kept == static_cast<std::uint64_t>(kPowers.pow10[count])) {  // carry out of d1
+        kept = 1;
         count = 1;
         ++k;
-      } else {
-        ++image.digits[i];
-        count = i + 1;  // the nines after it became zeros
       }
     }
   }
-  while (count > 0 && image.digits[count - 1] == '0') --count;
-  if (count == 0) return image;
+  if (kept == 0) return image;
+  while (kept % 10 == 0) {  // trailing zeros go
+    kept /= 10;
+    --count;
+  }
+  WriteDigits(kept, count, image.digits);
   image.count = count;
   image.exponent = k;
   image.negative = value.SignBit();

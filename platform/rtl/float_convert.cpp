@@ -89,31 +89,121 @@ constexpr std::uint64_t kPow10U64[20] = {1ULL,
                                          1000000000000000000ULL,
                                          10000000000000000000ULL};
 
-// The nearest extended to N x 10^SCALE for N < 2^64 with -19 <= SCALE <= 19: one multiplication,
-// or one division whose remainder decides the rounding exactly.
-Extended SmallDecimalToExtended(bool negative, std::uint64_t n, int scale) {
-  if (scale >= 0) return RoundToExtended(negative, u128{n} * kPow10U64[scale], 0, false);
-  const std::uint64_t divisor = kPow10U64[-scale];
-  // Shift N so that the quotient has exactly 64 bits: then q + r/divisor is the value in units
-  // of its last bit, and r decides the rounding without further bits.
-  const int divisor_bits = 64 - __builtin_clzll(divisor);
-  const int n_bits = 64 - __builtin_clzll(n);
-  int shift = 63 + divisor_bits - n_bits;  // quotient in [2^62, 2^64)
-  u128 numerator = u128{n} << shift;
-  auto quotient = static_cast<std::uint64_t>(numerator / divisor);
-  std::uint64_t remainder = static_cast<std::uint64_t>(numerator - u128{quotient} * divisor);
-  if (quotient >> 63 == 0) {
-    // One more quotient bit from the remainder.
-    const u128 twice = u128{remainder} * 2;
-    quotient = quotient * 2 + (twice >= divisor ? 1 : 0);
-    remainder = static_cast<std::uint64_t>(twice >= divisor ? twice - divisor : twice);
-    ++shift;
+// Division by 10^k (k = 1..19) without a divide instruction: the divisor normalised to bit 63
+// and its reciprocal floor((2^128 - 1) / divisor) - 2^64, as in Moeller and Granlund,
+// "Improved division by invariant integers" (2011), algorithm 4.
+struct PowerOfTenDivisor {
+  std::uint64_t normalised;
+  std::uint64_t reciprocal;
+  int shift;  // normalised = 10^k << shift
+};
+
+struct PowerOfTenDivisors {
+  PowerOfTenDivisor divisor[20];
+  constexpr PowerOfTenDivisors() : divisor() {
+    for (int k = 1; k < 20; ++k) {
+      int shift = 0;
+      while ((kPow10U64[k] << shift) >> 63 == 0) ++shift;
+      const std::uint64_t d = kPow10U64[k] << shift;
+      const u128 all_ones = ~u128{0};
+      divisor[k] = {d, static_cast<std::uint64_t>(all_ones / d - (u128{1} << 64)), shift};
+    }
   }
-  const u128 twice = u128{remainder} * 2;
-  u128 significand = quotient;
-  if (twice > divisor || (twice == divisor && (quotient & 1) != 0)) ++significand;
-  // Exact apart from a carry to 2^64, which RoundToExtended renormalises without loss.
-  return RoundToExtended(negative, significand, -shift, false);
+};
+constexpr PowerOfTenDivisors kDivisors;
+
+// floor((high x 2^64 + low) / d) and its remainder, for high < d and d normalised.
+inline std::uint64_t DivideByNormalised(std::uint64_t high, std::uint64_t low,
+                                        const PowerOfTenDivisor& d, std::uint64_t& remainder) {
+  const u128 estimate = u128{d.reciprocal} * high + ((u128{high} << 64) | low);
+  std::uint64_t quotient = static_cast<std::uint64_t>(estimate >> 64) + 1;
+  const auto fraction = static_cast<std::uint64_t>(estimate);
+  std::uint64_t r = low - quotient * d.normalised;  // modulo 2^64
+  if (r > fraction) {
+    --quotient;
+    r += d.normalised;
+  }
+  if (r >= d.normalised) {
+    ++quotient;
+    r -= d.normalised;
+  }
+  remainder = r;
+  return quotient;
+}
+
+Extended PackNormal(bool negative, std::uint64_t significand, int unit_exponent) {
+  return Extended{significand, static_cast<std::uint16_t>((negative ? 0x8000 : 0) |
+                                                          (unit_exponent + 63 + Extended::kBias))};
+}
+
+// The nearest extended to N x 10^SCALE for 0 < N < 2^64 and -19 <= SCALE <= 19.
+Extended SmallDecimalToExtended(bool negative, std::uint64_t n, int scale) {
+  const int n_shift = __builtin_clzll(n);
+  if (scale == 0) return PackNormal(negative, n << n_shift, -n_shift);
+  if (scale > 0) return RoundToExtended(negative, u128{n} * kPow10U64[scale], 0, false);
+  // N / 10^k = (Nn / Dn) x 2^(d.shift - n_shift) with both normalised to bit 63. Nn x 2^s / Dn
+  // lies in [2^63, 2^64) for s = 63 when Nn >= Dn, else s = 64; its quotient is the significand
+  // and the remainder against half the divisor decides the rounding exactly.
+  const PowerOfTenDivisor& d = kDivisors.divisor[-scale];
+  const std::uint64_t nn = n << n_shift;
+  const bool at_least = nn >= d.normalised;
+  const int s = at_least ? 63 : 64;
+  std::uint64_t remainder = 0;
+  std::uint64_t q = at_least ? DivideByNormalised(nn >> 1, nn << 63, d, remainder)
+                             : DivideByNormalised(nn, 0, d, remainder);
+  int unit_exponent = d.shift - n_shift - s;
+  const std::uint64_t rest = d.normalised - remainder;
+  if (remainder > rest || (remainder == rest && (q & 1) != 0)) {
+    if (++q == 0) {  // carried out of 64 bits
+      q = 0x8000000000000000ULL;
+      ++unit_exponent;
+    }
+  }
+  return PackNormal(negative, q, unit_exponent);
+}
+
+// The plain texts an amount field converts ("-01234.56", "970.33", "0"): an optional "-",
+// digits, an optional separator and digits, nothing else, at most 19 significant digits and
+// 19 decimals. Returns false when the text is anything else, for the general reading.
+bool ConvertPlainText(std::string_view text, char decimal_separator, Extended& value) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  bool negative = false;
+  if (p < end && *p == '-') {
+    negative = true;
+    ++p;
+  }
+  std::uint64_t n = 0;
+  int significant = 0;
+  const char* const digits_begin = p;
+  while (p < end && static_cast<unsigned char>(*p - '0') < 10) {
+    const unsigned digit = static_cast<unsigned>(*p - '0');
+    n = n * 10 + digit;
+    significant += (significant != 0 || digit != 0) ? 1 : 0;
+    ++p;
+  }
+  bool any = p != digits_begin;
+  int decimals = 0;
+  if (p < end && *p == decimal_separator) {
+    any = true;
+    ++p;
+    const char* const fraction_begin = p;
+    while (p < end && static_cast<unsigned char>(*p - '0') < 10) {
+      const unsigned digit = static_cast<unsigned>(*p - '0');
+      n = n * 10 + digit;
+      significant += (significant != 0 || digit != 0) ? 1 : 0;
+      ++p;
+    }
+    decimals = static_cast<int>(p - fraction_begin);
+  }
+  // More than 19 significant digits may have wrapped N; the general reading takes those.
+  if (p != end || !any || significant > 19 || decimals > 19) return false;
+  if (n == 0) {
+    value = Extended{0, static_cast<std::uint16_t>(negative ? 0x8000 : 0)};
+  } else {
+    value = SmallDecimalToExtended(negative, n, -decimals);
+  }
+  return true;
 }
 
 // The nearest extended to A / B x 2^T, exactly, for any size of A and B.
@@ -135,8 +225,10 @@ Extended QuotientToExtended(bool negative, BigUnsigned& a, BigUnsigned& b, int t
 }  // namespace
 
 bool TextToFloat(std::string_view text, Extended& value, char decimal_separator) noexcept {
+  text = text.substr(0, kConvertTextLimit);
+  if (ConvertPlainText(text, decimal_separator, value)) return true;
   DecimalText number;
-  if (!ReadDecimalText(text.substr(0, kConvertTextLimit), decimal_separator, number)) return false;
+  if (!ReadDecimalText(text, decimal_separator, number)) return false;
   if (number.count == 0) {
     value = Extended{0, static_cast<std::uint16_t>(number.negative ? 0x8000 : 0)};
     return true;

@@ -115,6 +115,7 @@ FloatPattern::FloatPattern(std::string_view pattern) {
   // Up to three sections, split at ";" outside quoted text; an unterminated quote runs to the
   // end of the pattern, so no section follows it.
   std::size_t i = 0;
+  std::size_t literal_end = 0;
   for (int s = 0; s < 3; ++s) {
     Section& section = sections_[s];
     section.begin = static_cast<std::uint8_t>(i);
@@ -129,6 +130,7 @@ FloatPattern::FloatPattern(std::string_view pattern) {
     }
     section.end = static_cast<std::uint8_t>(i);
     ScanSection(section);
+    if (!section.scientific && section.digit_count > 0) CompileSimple(section, literal_end);
     section_count_ = static_cast<std::uint8_t>(s + 1);
     if (i >= length) break;
     ++i;  // the ";"
@@ -171,6 +173,75 @@ void FloatPattern::ScanSection(Section& section) const {
       first_zero >= 0 && first_zero < decimal_index ? decimal_index - first_zero : 0);
   section.required_fraction = static_cast<std::uint8_t>(
       last_zero >= decimal_index ? last_zero + 1 - decimal_index : 0);
+}
+
+void FloatPattern::CompileSimple(Section& section, std::size_t& literal_end) {
+  enum { kPrefix, kRun, kSuffix } phase = kPrefix;
+  const std::size_t start = literal_end;
+  std::size_t prefix_length = 0;
+  std::size_t i = section.begin;
+  while (i < section.end) {
+    const char c = pattern_[i];
+    if (c == '#' || c == '0' || c == '.' || c == ',') {
+      if (phase == kSuffix) return;  // a second run: the general way
+      if (phase == kPrefix) prefix_length = literal_end - start;
+      phase = kRun;
+      ++i;
+      continue;
+    }
+    if (phase == kRun) phase = kSuffix;
+    if (IsQuote(c)) {
+      // Quoted text up to its closing quote, or (unterminated) to the end of the pattern.
+      const void* close = std::memchr(pattern_ + i + 1, c, length_ - i - 1);
+      const std::size_t stop =
+          close != nullptr ? static_cast<std::size_t>(static_cast<const char*>(close) - pattern_)
+                           : length_;
+      for (std::size_t j = i + 1; j < stop; ++j) literals_[literal_end++] = pattern_[j];
+      if (close == nullptr) break;
+      i = stop + 1;
+    } else {
+      literals_[literal_end++] = c;
+      ++i;
+    }
+  }
+  if (phase == kPrefix) prefix_length = literal_end - start;
+  section.simple = true;
+  section.prefix = static_cast<std::uint8_t>(start);
+  section.prefix_length = static_cast<std::uint8_t>(prefix_length);
+  section.suffix = static_cast<std::uint8_t>(start + prefix_length);
+  section.suffix_length = static_cast<std::uint8_t>(literal_end - start - prefix_length);
+}
+
+// The same result as WriteSection for a simple section: the integer digits (required zeros
+// included) grouped from the point, then the separator and the fraction digits.
+std::size_t FloatPattern::WriteSimple(const Section& section, const DecimalImage& image,
+                                      bool minus, Separators seps, char* out) const {
+  char buffer[4 * kResultLimit];  // a sign, two literals, integer and fraction digits
+  std::size_t n = 0;
+  if (minus) buffer[n++] = '-';
+  std::memcpy(buffer + n, literals_ + section.prefix, section.prefix_length);
+  n += section.prefix_length;
+  const int k = image.IsZero() ? 0 : image.exponent;
+  const int count = image.count;
+  const int integer_places = std::max<int>(std::max(k, 0), section.required_integer);
+  for (int place = integer_places; place >= 1; --place) {
+    const int index = k - place;  // negative: a required leading zero
+    buffer[n++] = index >= 0 && index < count ? image.digits[index] : '0';
+    if (section.grouping && place > 1 && place % 3 == 1) buffer[n++] = seps.thousands;
+  }
+  const int fraction_places = std::max<int>(section.required_fraction, count - k);
+  if (fraction_places > 0) {
+    buffer[n++] = seps.decimal;
+    for (int j = 0; j < fraction_places; ++j) {
+      const int index = k + j;
+      buffer[n++] = index >= 0 && index < count ? image.digits[index] : '0';
+    }
+  }
+  std::memcpy(buffer + n, literals_ + section.suffix, section.suffix_length);
+  n += section.suffix_length;
+  if (n > kResultLimit) n = kResultLimit;
+  std::memcpy(out, buffer, n);
+  return n;
 }
 
 std::size_t FloatPattern::WriteSection(const Section& section, const DecimalImage& image,
@@ -279,7 +350,9 @@ std::size_t FloatPattern::Format(Extended value, Separators seps, char* out) con
     section = &sections_[index];
   }
   // Only the first section shows the sign itself; the others carry it in their own characters.
-  return WriteSection(*section, image, image.negative && index == 0, seps, out);
+  const bool minus = image.negative && index == 0;
+  if (section->simple) return WriteSimple(*section, image, minus, seps, out);
+  return WriteSection(*section, image, minus, seps, out);
 }
 
 std::string FloatPattern::Format(Extended value, Separators seps) const {

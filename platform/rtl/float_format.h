@@ -46,15 +46,23 @@ class FloatPattern {
     std::uint8_t required_fraction = 0;  // placeholders from the point to the last "0"
     bool scientific = false;  // holds "E+" or "E-" (either case)
     bool grouping = false;    // holds ","
+    // Literal text, then one run of "#0.,", then literal text: written in one go from the
+    // image; the texts (quotes removed) are literals_[prefix, +prefix_length) and the suffix.
+    bool simple = false;
+    std::uint8_t prefix = 0, prefix_length = 0, suffix = 0, suffix_length = 0;
     bool Empty() const { return begin == end; }
   };
 
   void ScanSection(Section& section) const;
+  void CompileSimple(Section& section, std::size_t& literal_end);
+  std::size_t WriteSimple(const Section& section, const DecimalImage& image, bool minus,
+                          Separators seps, char* out) const;
   std::size_t WriteSection(const Section& section, const DecimalImage& image,
                            bool minus, Separators seps, char* out) const;
 
   // The compiled sections; no allocation on the format path.
   char pattern_[kPatternLimit] = {};
+  char literals_[kPatternLimit] = {};
   std::uint8_t length_ = 0;
   std::uint8_t section_count_ = 0;
   Section sections_[3];

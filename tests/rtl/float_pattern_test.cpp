@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "rtl/float_convert.h"
@@ -186,6 +187,28 @@ TEST(FloatPatternTest, ResultsAreCutToTheirFirst255Characters) {
   EXPECT_EQ(FormatFloat(quoted, Value("5"), kDot),
             (GroupedZeros(150) + std::string(71, 'q')).substr(0, 255));
   EXPECT_EQ(FormatFloat(std::string(300, 'L'), Value("1"), kDot), std::string(223, 'L'));
+}
+
+// Sections of one run of placeholders are written in one go; an empty quote inside the run
+// forces the step-by-step way without changing the result, so the two must agree.
+TEST(FloatPatternTest, OneRunSectionsMatchTheStepByStepWay) {
+  std::mt19937_64 rng(970);
+  const char* patterns[] = {"#,##0.00;(#,##0.00)", "0.00", "$#,##0.00 USD", "0000.0#", ".00",
+                            "#,##0", "0,000.000,0", "##.##", "0.#0", "#,###,###,###,###,##0.000"};
+  for (const char* pattern : patterns) {
+    std::string stepwise = pattern;
+    stepwise.insert(stepwise.find_first_of("#0") + 1, "''");
+    for (int i = 0; i < 300; ++i) {
+      const int digits = std::uniform_int_distribution<int>(1, 18)(rng);
+      const int exponent = std::uniform_int_distribution<int>(-22, 20)(rng);
+      std::string text = (i % 3 == 0 ? "-0." : "0.") + std::to_string(rng() % 1000000000000000000ULL).substr(0, digits) +
+                         "E" + std::to_string(exponent);
+      if (i % 50 == 0) text = i % 100 == 0 ? "0" : "-0";
+      const Extended v = Value(text.c_str());
+      ASSERT_EQ(FormatFloat(pattern, v, kDot), FormatFloat(stepwise, v, kDot))
+          << pattern << " with " << text;
+    }
+  }
 }
 
 TEST(FloatPatternTest, ACompiledPatternFormatsManyValues) {

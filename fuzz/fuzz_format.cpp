@@ -1,0 +1,39 @@
+// Pattern formatting of any pattern and any extended bits (infinities, NaNs and odd encodings
+// included): never a crash, never more than 255 characters, never a write past the buffer.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "rtl/float_format.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+}  // namespace
+
+// Input: 10 bytes of extended (significand, then sign and exponent), the decimal and the
+// thousands separator, then the pattern.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 12) return 0;
+  rtl::Extended value;
+  std::memcpy(&value.significand, data, 8);
+  std::memcpy(&value.sign_exponent, data + 8, 2);
+  const rtl::Separators seps{static_cast<char>(data[10]), static_cast<char>(data[11])};
+  const std::string_view pattern(reinterpret_cast<const char*>(data) + 12, size - 12);
+
+  const rtl::FloatPattern compiled(pattern);
+  // Exactly the promised room, on the heap, so that the sanitizer sees any write past it.
+  const std::unique_ptr<char[]> out(new char[rtl::kResultLimit]);
+  const std::size_t length = compiled.Format(value, seps, out.get());
+  Check(length <= rtl::kResultLimit);
+  const std::string text = rtl::FormatFloat(pattern, value, seps);
+  Check(text == std::string(out.get(), length));
+  Check(rtl::FloatToStr(value, seps).size() <= rtl::kResultLimit);
+  return 0;
+}
