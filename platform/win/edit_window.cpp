@@ -522,7 +522,7 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_KILLFOCUS:
       st->focused = false;
       st->tracking = false;
-      DestroyCaret();
+      if (S().caret.hwnd == hwnd) DestroyCaret();  // only its own caret
       InvalidateRect(hwnd, nullptr, false);
       NotifyParent(hwnd, EN_KILLFOCUS);
       return 0;
