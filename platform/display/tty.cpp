@@ -64,8 +64,6 @@ TtyDisplay::~TtyDisplay() {
   term_.reset();
 }
 
-long TtyDisplay::BytesWritten() const { return term_ ? term_->BytesWritten() : 0; }
-
 int TtyDisplay::ScreenWidth() const { return std::max(COLS, 1) * gdi::CellSizeOf(0).cx; }
 int TtyDisplay::ScreenHeight() const {
   return std::max(LINES - 2, 1) * gdi::CellSizeOf(0).cy;

@@ -44,9 +44,6 @@ class TtyDisplay final : public win::Display {
   void SetClipboard(const std::string& cp1252) override;
   std::string GetClipboard() override;
 
-  // Bytes written to the terminal so far (the cost of a redraw is the difference).
-  long BytesWritten() const;
-
  private:
   struct Top {
     win::HWND hwnd = 0;

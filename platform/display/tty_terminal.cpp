@@ -25,7 +25,6 @@ struct Saved {
   std::size_t leave_len = 0;
   // Standard output/error while held back: the original descriptor and the holding file.
   int held_fd[2] = {-1, -1}, original_fd[2] = {-1, -1};
-  std::atomic<long> bytes{0};
 };
 Saved g;
 
@@ -104,12 +103,6 @@ void RestoreAtExit() {
   if (g_session) g_session->Restore();
 }
 
-ssize_t CountingWrite(void*, const char* buf, size_t n) {
-  WriteAll(g.out_fd, buf, n);
-  g.bytes += long(n);
-  return ssize_t(n);
-}
-
 // Holds back descriptor FD (1 or 2) when it is the terminal.
 void HoldBack(int fd) {
   if (!::isatty(fd)) return;
@@ -164,17 +157,13 @@ std::unique_ptr<TerminalSession> TerminalSession::Open(std::string& error) {
   std::unique_ptr<TerminalSession> s(new TerminalSession());
   g.in_fd = in_fd;
   g.out_fd = out_fd;
-  g.bytes = 0;
   ::tcgetattr(in_fd, &g.shell_mode);
-  cookie_io_functions_t io{};
-  io.write = CountingWrite;
-  s->out_ = ::fopencookie(nullptr, "w", io);
+  s->out_ = ::fdopen(::dup(out_fd), "w");
   s->in_ = ::fdopen(::dup(in_fd), "r");
   if (!s->out_ || !s->in_) {
     error = "cannot open the terminal's streams";
     return nullptr;
   }
-  std::setvbuf(s->out_, nullptr, _IOFBF, 1 << 16);
   s->screen_ = newterm(term, s->out_, s->in_);
   if (!s->screen_) {
     error = std::string("cannot start the terminal \"") + term + "\"";
@@ -216,8 +205,6 @@ TerminalSession::~TerminalSession() {
 }
 
 int TerminalSession::InputFd() const { return in_ ? ::fileno(in_) : -1; }
-
-long TerminalSession::BytesWritten() const { return g.bytes; }
 
 void TerminalSession::Restore() {
   if (!g.active) return;

@@ -25,8 +25,6 @@ class TerminalSession {
   TerminalSession& operator=(const TerminalSession&) = delete;
 
   int InputFd() const;
-  // Bytes written to the terminal so far.
-  long BytesWritten() const;
   // Gives the terminal back (idempotent); the held-back output follows.
   void Restore();
 

@@ -18,7 +18,7 @@ std::map<const Surface*, std::unique_ptr<CellCanvas>>& Canvases() {
 class CellBackend final : public DrawBackend {
  public:
   void Fill(Surface& s, const Rect& r, COLORREF c) override {
-    CanvasFor(s).Fill(s, r);
+    CanvasFor(s).Fill(s, r, c);
     RasterBackend().Fill(s, r, c);
   }
   void Invert(Surface& s, const Rect& r) override {

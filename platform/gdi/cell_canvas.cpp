@@ -75,7 +75,16 @@ void CellCanvas::CoveredRows(int a, int b, int& first, int& end) const {
 // row shows in the row below, where the rest of it is.
 int CellCanvas::RowOfBand(int top, int bottom) const { return FloorDiv(top + bottom, 2 * cell_.cy); }
 
-void CellCanvas::Fill(const Surface& s, const Rect& r) {
+void CellCanvas::PutChar(int col, int row, const RunChar& c) {
+  if (col < 0 || col >= cols_ || row < 0 || row >= rows_) return;
+  Slot& slot = At(col, row);
+  slot.has_char = true;
+  slot.ch = c.ch;
+  slot.fg = c.fg;
+  slot.bg = c.bg;
+}
+
+void CellCanvas::Fill(const Surface& s, const Rect& r, COLORREF c) {
   Fit(s);
   for (int y = r.top; y < r.bottom; ++y)
     std::fill_n(inverted_.begin() + std::ptrdiff_t(y) * width_ + r.left, r.Width(), 0);
@@ -87,12 +96,39 @@ void CellCanvas::Fill(const Surface& s, const Rect& r) {
     int c0, c1;
     CoveredCols(r.left, r.right, c0, c1);
     if (c0 == c1) return;
-    for (int row = r0; row < r1; ++row)
-      for (int col = c0; col < c1; ++col) At(col, row) = Slot{};
-    std::erase_if(runs_, [&](const Run& run) {
-      const int n = int(run.bounds.size()) - 1;
-      return run.row >= r0 && run.row < r1 && run.col0 < c1 && run.col0 + n > c0;
-    });
+    for (int row = r0; row < r1; ++row) {
+      for (int col = c0; col < c1; ++col) {
+        Slot& slot = At(col, row);
+        // A frame line survives a fill beside it that only reaches into its cell.
+        const bool keep_edge = slot.edge_x >= 0 && (slot.edge_x < r.left || slot.edge_x >= r.right);
+        const Slot old = slot;
+        slot = Slot{};
+        slot.has_fill = true;
+        slot.fill = c;
+        if (keep_edge) {
+          slot.edge_x = old.edge_x;
+          slot.edge_long = old.edge_long;
+        }
+      }
+    }
+    // Characters of remembered runs go exactly when the fill covers their pixels' middle; the
+    // others stay, even where the cell's own centre fell inside the fill.
+    for (Run& run : runs_) {
+      // A run goes with the fill only when the fill covers the middle of its line; a list
+      // item half under the banner above it stays readable.
+      if (run.mid2 < 2 * r.top || run.mid2 >= 2 * r.bottom) continue;
+      bool any_left = false;
+      for (std::size_t i = 0; i < run.chars.size(); ++i) {
+        RunChar& ch = run.chars[i];
+        const int mid2 = run.bounds[i] + run.bounds[i + 1];
+        if (mid2 >= 2 * r.left && mid2 < 2 * r.right) ch.gone = true;
+        if (ch.gone) continue;
+        any_left = true;
+        PutChar(run.col0 + int(i), run.row, ch);
+      }
+      if (!any_left) run.chars.clear();
+    }
+    std::erase_if(runs_, [](const Run& run) { return run.chars.empty(); });
   } else if (!wide && tall) {
     // A thin vertical line: a frame's side, shown as a bracket or a line character.
     const int col = r.left / cell_.cx;
@@ -131,6 +167,30 @@ void CellCanvas::Text(const Surface& s, const Rect& clip, int x, int baseline,
   for (int adv : advances) bounds.push_back(pen += adv);
   const int x0 = x, x1 = pen, w = cell_.cx;
 
+  // The background under each character, from its own pixel box before the glyph lands.
+  std::vector<RunChar> chars{std::size_t(n)};
+  for (int i = 0; i < n; ++i) {
+    const int bx = bounds[std::size_t(i)], bw = std::max(advances[std::size_t(i)], 1);
+    const std::uint32_t px[3] = {PixelAt(s, bx + bw / 2, top + 1), PixelAt(s, bx, top + 1),
+                                 PixelAt(s, bx, bottom - 2)};
+    chars[std::size_t(i)] =
+        RunChar{static_cast<unsigned char>(text[std::size_t(i)]), c, PixelToColor(Mode(px)), false};
+  }
+
+  // A run that starts on a character edge of a remembered run of the same line, and ends on
+  // one, redraws part of it (a selection): its characters take that run's cells.
+  for (Run& run : runs_) {
+    if (run.row != row) continue;
+    const auto k = std::size_t(std::find(run.bounds.begin(), run.bounds.end(), x0) - run.bounds.begin());
+    if (k + std::size_t(n) >= run.bounds.size() || run.bounds[k + std::size_t(n)] != x1) continue;
+    for (int i = 0; i < n; ++i) {
+      const int col = run.col0 + int(k) + i, centre2 = 2 * col * cell_.cx + cell_.cx;
+      run.chars[k + std::size_t(i)] = chars[std::size_t(i)];
+      if (centre2 >= 2 * clip.left && centre2 < 2 * clip.right) PutChar(col, row, chars[std::size_t(i)]);
+    }
+    return;
+  }
+
   // One character per cell keeps the run's alignment in its box: the side nearer the clip's
   // edge is kept (right-aligned fields, left-aligned list items), or the middle when both
   // gaps are about equal (button captions, the banner). Partial cells at the kept edge stay
@@ -147,21 +207,13 @@ void CellCanvas::Text(const Surface& s, const Rect& clip, int x, int baseline,
   for (int i = 0; i < n; ++i) {
     const int col = col0 + i, centre2 = 2 * col * w + w;
     if (col < 0 || col >= cols_ || centre2 < 2 * clip.left || centre2 >= 2 * clip.right) continue;
-    // The background under this character, from its own pixel box before the glyph lands.
-    const int bx = bounds[std::size_t(i)], bw = std::max(advances[std::size_t(i)], 1);
-    const std::uint32_t px[3] = {PixelAt(s, bx + bw / 2, top + 1), PixelAt(s, bx, top + 1),
-                                 PixelAt(s, bx, bottom - 2)};
-    Slot& slot = At(col, row);
-    slot.has_char = true;
-    slot.ch = static_cast<unsigned char>(text[std::size_t(i)]);
-    slot.fg = c;
-    slot.bg = PixelToColor(Mode(px));
+    PutChar(col, row, chars[std::size_t(i)]);
   }
   std::erase_if(runs_, [&](const Run& run) {
-    const int rn = int(run.bounds.size()) - 1;
+    const int rn = int(run.chars.size());
     return run.row == row && run.col0 < col0 + n && run.col0 + rn > col0;
   });
-  runs_.push_back(Run{row, col0, std::move(bounds)});
+  runs_.push_back(Run{row, col0, top + bottom, std::move(bounds), std::move(chars)});
 }
 
 CellGrid CellCanvas::Compose(const Surface& s, const Rect* caret) const {
@@ -188,6 +240,11 @@ CellGrid CellCanvas::Compose(const Surface& s, const Rect* caret) const {
         cell.ch = slot.ch;
         cell.fg = slot.fg;
         cell.bg = slot.bg;
+        continue;
+      }
+      if (slot.has_fill) {
+        cell.bg = slot.fill;
+        cell.fg = IsDark(cell.bg) ? RGB(255, 255, 255) : RGB(0, 0, 0);
         continue;
       }
       // Nine points spread over the cell; the most frequent colour wins, so thin lines and

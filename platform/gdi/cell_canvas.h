@@ -27,7 +27,7 @@ class CellCanvas {
   int Rows() const { return rows_; }
 
   // What was drawn (surface coordinates, already clipped), before the pixels change.
-  void Fill(const Surface& s, const Rect& r);
+  void Fill(const Surface& s, const Rect& r, COLORREF c);
   void Invert(const Surface& s, const Rect& r);
   // A text run with its pen at X on BASELINE; ADVANCES holds each character's width.
   void Text(const Surface& s, const Rect& clip, int x, int baseline, const TextMetrics& m,
@@ -45,14 +45,27 @@ class CellCanvas {
     bool has_char = false;
     unsigned char ch = ' ';
     COLORREF fg = 0, bg = 0;  // bg: the background under the text when it was drawn
+    bool has_fill = false;    // a fill covered the cell: FILL is its colour
+    COLORREF fill = 0;
     int edge_x = -1;          // a thin vertical line through this cell (pixel x), or -1
     bool edge_long = false;   // the line is longer than a few rows (a list box's side)
   };
-  // A text run: the cells it went to and the pixel positions between its characters.
+  struct RunChar {
+    unsigned char ch = ' ';
+    COLORREF fg = 0, bg = 0;
+    bool gone = false;  // painted over since
+  };
+  // A text run: the cells it went to and the pixel positions between its characters. Runs are
+  // remembered so that a later run starting on one of their character edges (a selection
+  // drawn over the text) lands on the same cells, and a fill clears exactly the characters
+  // whose pixels it covers.
   struct Run {
     int row = 0, col0 = 0;
+    int mid2 = 0;             // twice the pixel y of the middle of its line
     std::vector<int> bounds;  // size n + 1, pixel x of each character's left edge, then the end
+    std::vector<RunChar> chars;
   };
+  void PutChar(int col, int row, const RunChar& c);
 
   void Fit(const Surface& s);
   Slot& At(int col, int row) { return slots_[std::size_t(row) * std::size_t(cols_) + std::size_t(col)]; }
