@@ -2,6 +2,7 @@
 // created with (and the instance-handle fall-back), the release of the block with the window,
 // the display text it starts with, and what a failed creation leaves behind.
 #include <string>
+#include <vector>
 
 #include "coinfold_test_support.h"
 #include "rtl/exceptions.h"
@@ -138,6 +139,44 @@ TEST_F(EditWindow, WindowTextBeyondTheLimitAndPastedLineBreaksAreReadThroughTheR
   Pump();
   EXPECT_EQ(WindowText(f_).find_first_of("\r\n"), std::string::npos);
   EXPECT_GT(f_->NumericValue(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace ctltest;
+
+class EditWindowInHandler : public FieldTest {};
+
+TEST_F(EditWindowInHandler, CreationFailureInAHandlerIsShownByTheApplicationAndTheLoopGoesOn) {
+  vcl::TButton* button = AddButton("Button1");
+  Show();
+  std::vector<std::string> boxes;
+  win::SetMessageBoxObserver([&](const std::string& caption, const std::string& text) {
+    boxes.push_back(caption + "|" + text);
+  });
+  auto* late = new ProbeField(form_);
+  late->SetName("Late");
+  button->OnClick = [&](vcl::TObject*) {
+    win::FailWindowCreation(1);
+    late->SetParent(form_);  // the form is showing: the field's window is made now
+  };
+  // The box waits for a key; Return dismisses it.
+  display_.QueueInput([] {
+    win::InputKeyDown(win::VK_RETURN, 0, '\r');
+    win::InputKeyUp(win::VK_RETURN, 0);
+  });
+  button->SetFocus();
+  Key(win::VK_SPACE, ' ');
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], vcl::Application->Title() + "|Error creating window.");
+  EXPECT_FALSE(late->HandleAllocated());
+  // The loop goes on: the next click makes the window.
+  button->OnClick = [&](vcl::TObject*) { late->HandleNeeded(); };
+  Key(win::VK_SPACE, ' ');
+  EXPECT_TRUE(late->HandleAllocated());
+  EXPECT_EQ(boxes.size(), 1u);
 }
 
 }  // namespace
