@@ -168,6 +168,10 @@ bool ParsePlatformOptions(int argc, const char* const* argv, PlatformOptions& op
 }
 
 void RegisterDisplayFactory(const std::string& name, DisplayFactory factory) {
+  if (!factory) {
+    Factories().erase(name);
+    return;
+  }
   Factories()[name] = std::move(factory);
 }
 

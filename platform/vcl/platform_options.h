@@ -69,6 +69,7 @@ struct DisplaySettings {
 using DisplayFactory =
     std::function<std::unique_ptr<win::Display>(const DisplaySettings&, std::string& error)>;
 
+// Registers (or replaces) the factory of NAME; an empty FACTORY removes NAME.
 void RegisterDisplayFactory(const std::string& name, DisplayFactory factory);
 const DisplayFactory* FindDisplayFactory(std::string_view name);
 
