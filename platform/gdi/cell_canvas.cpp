@@ -114,14 +114,15 @@ void CellCanvas::Fill(const Surface& s, const Rect& r, COLORREF c) {
     // Characters of remembered runs go exactly when the fill covers their pixels' middle; the
     // others stay, even where the cell's own centre fell inside the fill.
     for (Run& run : runs_) {
+      if (run.row < r0 || run.row >= r1) continue;
       // A run goes with the fill only when the fill covers the middle of its line; a list
       // item half under the banner above it stays readable.
-      if (run.mid2 < 2 * r.top || run.mid2 >= 2 * r.bottom) continue;
+      const bool line_covered = run.mid2 >= 2 * r.top && run.mid2 < 2 * r.bottom;
       bool any_left = false;
       for (std::size_t i = 0; i < run.chars.size(); ++i) {
         RunChar& ch = run.chars[i];
         const int mid2 = run.bounds[i] + run.bounds[i + 1];
-        if (mid2 >= 2 * r.left && mid2 < 2 * r.right) ch.gone = true;
+        if (line_covered && mid2 >= 2 * r.left && mid2 < 2 * r.right) ch.gone = true;
         if (ch.gone) continue;
         any_left = true;
         PutChar(run.col0 + int(i), run.row, ch);

@@ -1,0 +1,175 @@
+// The cell canvas: what the terminal shows of a surface painted through the cell backend.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gdi/cell_backend.h"
+#include "gdi/cell_canvas.h"
+#include "gdi/gdi.h"
+#include "gdi/palette.h"
+
+namespace {
+
+constexpr gdi::COLORREF kGrey = gdi::RGB(192, 192, 192), kWhite = gdi::RGB(255, 255, 255),
+                        kNavy = gdi::RGB(0, 0, 128), kBlue = gdi::RGB(0, 0, 255),
+                        kRed = gdi::RGB(255, 0, 0);
+
+// A form-sized surface drawn through the cell backend, with cells of the form font's size.
+class CellCanvasTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gdi::InstallCellBackend();
+    surface_.Resize(600, 340);
+    gdi::CanvasFor(surface_).SetCellSize(gdi::CellSizeOf(form_font_));
+    Dc().FillRect({0, 0, 600, 340}, kGrey);
+  }
+  void TearDown() override {
+    gdi::ForgetCanvas(surface_);
+    gdi::UninstallCellBackend();
+  }
+  gdi::DC Dc() { return gdi::DC(surface_, {0, 0}, {0, 0, surface_.width, surface_.height}); }
+  gdi::CellGrid Compose(const gdi::Rect* caret = nullptr) {
+    return gdi::CanvasFor(surface_).Compose(surface_, caret);
+  }
+  static std::string Row(const gdi::CellGrid& g, int row, int from, int to) {
+    std::string s;
+    for (int c = from; c < to; ++c) s += char(g.At(c, row).ch);
+    return s;
+  }
+  // An amount field as the edit window paints it: white, sunken, text right-aligned.
+  int PaintField(const std::string& text, gdi::COLORREF color) {
+    gdi::DC dc = Dc();
+    dc.FillRect(kField, kWhite);
+    dc.DrawEdge(kField, gdi::Edge::Sunken);
+    dc.IntersectClip(kFieldText);
+    dc.SelectFont(field_font_);
+    dc.SetTextColor(color);
+    dc.SetBkMode(gdi::BkMode::Transparent);
+    const int x = kFieldText.right - dc.GetTextExtent(text).cx;
+    dc.TextOut(x, kFieldText.top, text);
+    return x;
+  }
+
+  static constexpr gdi::Rect kField{125, 23, 310, 53}, kFieldText{128, 26, 305, 50};
+  gdi::Surface surface_;
+  gdi::HFONT form_font_ = gdi::CreateFont(gdi::FontSpec{"System", -18});
+  gdi::HFONT field_font_ = gdi::CreateFont(gdi::FontSpec{"System", -17});
+};
+
+TEST_F(CellCanvasTest, CellsAreTheFormFontsAverageCharacterByItsTextHeight) {
+  const gdi::Size cell = gdi::CanvasFor(surface_).CellSize();
+  EXPECT_EQ(cell.cy, 20);  // the form's text height
+  EXPECT_EQ(cell.cx, gdi::GetTextMetrics(form_font_).ave_char_width);
+  const gdi::CellGrid g = Compose();
+  EXPECT_EQ(g.cols, (600 + cell.cx / 2) / cell.cx);
+  EXPECT_EQ(g.rows, 17);
+}
+
+TEST_F(CellCanvasTest, FieldTextKeepsItsRightEdgeInsideTheBrackets) {
+  PaintField("(578.32)", kRed);
+  const gdi::CellGrid g = Compose();
+  // The frame's sides: brackets at the cells holding them; the text ends in the last whole
+  // cell before the right side.
+  EXPECT_EQ(Row(g, 1, 12, 31), "[         (578.32)]");
+  EXPECT_EQ(g.At(29, 1).fg, kRed);
+  EXPECT_EQ(g.At(29, 1).bg, kWhite);
+  EXPECT_EQ(g.At(20, 1).bg, kWhite);
+  EXPECT_EQ(g.At(5, 1).bg, kGrey);  // the form around it
+  EXPECT_EQ(Row(g, 2, 12, 31), "[                 ]");  // the field's lower half
+}
+
+TEST_F(CellCanvasTest, SelectionDrawnOverTheTextStaysOnTheSameCells) {
+  const int x = PaintField("1,548.65", 0);
+  const gdi::CellGrid before = Compose();
+  gdi::DC dc = Dc();
+  dc.IntersectClip(kFieldText);
+  dc.SelectFont(field_font_);
+  const int xa = x + dc.GetTextExtent("1,548").cx, xb = x + dc.GetTextExtent("1,548.65").cx;
+  dc.FillRect({xa, kFieldText.top, xb, kFieldText.top + 19}, kNavy);
+  dc.SetTextColor(kWhite);
+  dc.SetBkMode(gdi::BkMode::Transparent);
+  dc.TextOut(xa, kFieldText.top, ".65");
+  const gdi::CellGrid after = Compose();
+  EXPECT_EQ(Row(after, 1, 12, 31), Row(before, 1, 12, 31));
+  EXPECT_EQ(Row(after, 1, 22, 30), "1,548.65");
+  for (int c = 27; c < 30; ++c) {
+    EXPECT_EQ(after.At(c, 1).bg, kNavy) << c;
+    EXPECT_EQ(after.At(c, 1).fg, kWhite) << c;
+  }
+  EXPECT_EQ(after.At(26, 1).bg, kWhite);
+}
+
+TEST_F(CellCanvasTest, CaretStandsBeforeTheCharacterItPrecedes) {
+  const int x = PaintField("1,548.65", 0);
+  const int end = x + gdi::GetTextExtent(field_font_, "1,548.65").cx;
+  const int mid = x + gdi::GetTextExtent(field_font_, "1,5").cx;
+  gdi::CellCanvas& canvas = gdi::CanvasFor(surface_);
+  EXPECT_EQ(canvas.CaretCell({end, 26, end + 1, 45}).x, 30);
+  EXPECT_EQ(canvas.CaretCell({mid, 26, mid + 1, 45}).x, 25);
+  EXPECT_EQ(canvas.CaretCell({x, 26, x + 1, 45}).x, 22);
+  EXPECT_EQ(canvas.CaretCell({x, 26, x + 1, 45}).y, 1);
+}
+
+TEST_F(CellCanvasTest, FocusRectangleReversesTheButtonsCaptionButNotTheCaret) {
+  gdi::DC dc = Dc();
+  const gdi::Rect button{341, 21, 569, 49};
+  dc.FillRect(button, kGrey);
+  dc.FrameRect(button, 0);
+  dc.DrawEdge({342, 22, 568, 48}, gdi::Edge::Raised);
+  dc.SelectFont(form_font_);
+  dc.SetBkMode(gdi::BkMode::Transparent);
+  gdi::Rect r = button;
+  dc.DrawText("Show Properties", r, gdi::DT_CENTER | gdi::DT_VCENTER | gdi::DT_SINGLELINE);
+  const gdi::CellGrid plain = Compose();
+  EXPECT_EQ(Row(plain, 1, 34, 57), "[   Show Properties   ]");
+  EXPECT_FALSE(plain.At(45, 1).reverse);
+
+  dc.DrawFocusRect({370, 24, 540, 46});
+  const gdi::Rect caret{100, 80, 102, 99};  // an inverted caret elsewhere: not a mark
+  dc.InvertRect(caret);
+  const gdi::CellGrid focused = Compose(&caret);
+  for (int c = 38; c < 53; ++c) EXPECT_TRUE(focused.At(c, 1).reverse) << c;
+  EXPECT_FALSE(focused.At(35, 1).reverse);
+  EXPECT_FALSE(focused.At(45, 2).reverse);
+  EXPECT_FALSE(focused.At(10, 4).reverse);
+  // Drawing it again takes it away, as on the pixels.
+  dc.DrawFocusRect({370, 24, 540, 46});
+  EXPECT_FALSE(Compose(&caret).At(45, 1).reverse);
+}
+
+TEST_F(CellCanvasTest, ListItemHalfUnderTheBannerStaysReadable) {
+  gdi::DC dc = Dc();
+  const gdi::HFONT mono = gdi::CreateFont(gdi::FontSpec{"Courier New", -17, true});
+  dc.FillRect({33, 168, 569, 321}, kWhite);
+  dc.DrawEdge({33, 168, 569, 321}, gdi::Edge::Sunken);
+  dc.SelectFont(mono);
+  dc.SetBkMode(gdi::BkMode::Transparent);
+  dc.TextOut(37, 170, "   Format                 #,##0.00;(#,##0.00)");
+  dc.TextOut(37, 190, "   Text                   1,548.65");
+  // The banner lies over the list box's top, and is painted after it.
+  dc.FillRect({33, 144, 569, 178}, kBlue);
+  dc.SetTextColor(kWhite);
+  gdi::Rect banner{33, 144, 569, 178};
+  dc.DrawText("Amount - Coinfold1", banner, gdi::DT_CENTER);
+  const gdi::CellGrid g = Compose();
+  const std::string banner_row = Row(g, 7, 0, g.cols);
+  EXPECT_NE(banner_row.find("Amount - Coinfold1"), std::string::npos) << banner_row;
+  EXPECT_EQ(g.At(10, 7).bg, kBlue);
+  const std::string first = Row(g, 8, 0, g.cols), second = Row(g, 9, 0, g.cols);
+  EXPECT_NE(first.find("   Format                 #,##0.00;(#,##0.00)"), std::string::npos)
+      << first;
+  EXPECT_NE(second.find("   Text                   1,548.65"), std::string::npos) << second;
+  // The list box's long sides are line characters.
+  EXPECT_TRUE(g.At(3, 12).vline);
+}
+
+TEST_F(CellCanvasTest, FillOverTextClearsOnlyTheCharactersItCovers) {
+  const int x = PaintField("1,548.65", 0);
+  gdi::DC dc = Dc();
+  const int xb = x + gdi::GetTextExtent(field_font_, "1,5").cx;
+  dc.FillRect({x - 2, 26, xb, 45}, kWhite);  // paints over "1,5"
+  const gdi::CellGrid g = Compose();
+  EXPECT_EQ(Row(g, 1, 22, 30), "   48.65");
+}
+
+}  // namespace

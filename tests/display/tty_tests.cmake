@@ -1,0 +1,13 @@
+# The tty display's tests: key and colour tables, the cell canvas, and end-to-end runs of the
+# real programs in tmux. Included from CMakeLists.txt beside it.
+if(NOT TARGET coinfold_display_tty)
+  return()
+endif()
+
+add_executable(tty_demo tty_demo.cpp)
+target_link_libraries(tty_demo PRIVATE coinfold_display_tty coinfold_options)
+
+coinfold_add_test(NAME tty_keys_test SOURCES tty_keys_test.cpp LIBS coinfold_display_tty
+  LABELS tty)
+target_compile_definitions(tty_keys_test PRIVATE NCURSES_WIDECHAR=1)
+coinfold_add_test(NAME tty_cells_test SOURCES tty_cells_test.cpp LIBS coinfold_gdi LABELS tty)
