@@ -137,6 +137,7 @@ void TApplication::AddExitHook(std::function<void()> hook) {
 void TApplication::Reset() {
   while (ComponentCount() > 0) Components(ComponentCount() - 1)->Free();
   main_form_ = nullptr;
+  title_ = kDefaultTitle;
   terminated_ = false;
   failed_ = false;
   exit_code_ = 0;

@@ -26,6 +26,8 @@ class TApplication : public TComponent {
  public:
   // The exit code when a form description cannot be read.
   static constexpr int kReadErrorExitCode = 2;
+  // The title shown on message boxes until the program sets its own.
+  inline static const char* const kDefaultTitle = "Coinfold";
 
   explicit TApplication(TComponent* owner);
   ~TApplication() override;
@@ -75,7 +77,7 @@ class TApplication : public TComponent {
   void Reset();
 
  private:
-  std::string title_ = "Coinfold";
+  std::string title_ = kDefaultTitle;
   TForm* main_form_ = nullptr;
   bool terminated_ = false;
   bool failed_ = false;
