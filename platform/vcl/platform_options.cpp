@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* kUsage =
     "platform options: --platform=x11|tty|offscreen --script=FILE --screen=WxH --ppi=N "
-    "--profile=FILE --dump-at-exit";
+    "--profile=FILE --dump-at-exit --fail-alloc=N --fail-window=N";
 
 std::map<std::string, DisplayFactory, std::less<>>& Factories() {
   static std::map<std::string, DisplayFactory, std::less<>> factories;
@@ -122,7 +122,8 @@ bool ParsePlatformOptions(int argc, const char* const* argv, PlatformOptions& op
       continue;
     }
     const bool known = name == "--platform" || name == "--script" || name == "--screen" ||
-                       name == "--ppi" || name == "--profile";
+                       name == "--ppi" || name == "--profile" ||
+                       name == "--fail-alloc" || name == "--fail-window";
     if (!known) {
       error = "unknown option '" + name + "' (" + kUsage + ")";
       return false;
@@ -160,6 +161,13 @@ bool ParsePlatformOptions(int argc, const char* const* argv, PlatformOptions& op
         return false;
       }
       options.ppi_given = true;
+    } else if (name == "--fail-alloc" || name == "--fail-window") {
+      int& nth = name == "--fail-alloc" ? options.fail_alloc : options.fail_window;
+      if (!ParseBoundedInt(value, 1, kMaxFaultOrdinal, nth)) {
+        error = name + "=" + value + ": expected a whole number from 1 to " +
+                std::to_string(kMaxFaultOrdinal) + " (the ordinal of the call that fails)";
+        return false;
+      }
     } else {
       options.profile = value;
     }
@@ -271,6 +279,10 @@ int StartPlatform(const PlatformOptions& options, std::istream& script_input, st
     ScriptRunner::Install(std::make_shared<ScriptRunner>(std::move(commands), out, err));
   if (options.dump_at_exit)
     Application->AddExitHook([&out] { out << TakeStateDump() << std::flush; });
+
+  // Counted from here: nothing before this point allocates global memory or creates windows.
+  win::FailGlobalAlloc(options.fail_alloc);
+  win::FailWindowCreation(options.fail_window);
   return 0;
 }
 

@@ -12,6 +12,9 @@
 //                                 figure unless given)
 //   --profile=FILE                the profile the locale is read from (rtl/locale.h)
 //   --dump-at-exit                print the state dump (state_dump.h) when the loop ends
+//   --fail-alloc=N                fault injection: the Nth global allocation of the run fails
+//   --fail-window=N               fault injection: the Nth window creation of the run fails
+//                                 (see docs/reliability.md)
 //
 // Unknown options and bad values are reported and end the program with exit status 2, as does
 // a script that cannot be understood (then nothing of it runs).
@@ -43,12 +46,16 @@ struct PlatformOptions {
   bool ppi_given = false;
   std::optional<std::string> profile;
   bool dump_at_exit = false;
+  int fail_alloc = 0;   // 0: no injected failure
+  int fail_window = 0;  // 0: no injected failure
 };
 
 inline constexpr int kPlatformUsageExitCode = 2;
 // Limits of --screen (mouse positions travel as signed 16-bit numbers) and --ppi.
 inline constexpr int kMaxScreenSide = 32767;
 inline constexpr int kMinPixelsPerInch = 16, kMaxPixelsPerInch = 2400;
+// Largest N of --fail-alloc and --fail-window.
+inline constexpr int kMaxFaultOrdinal = 1000000000;
 
 // Parses ARGV[1..ARGC-1]. False with ERROR (a complete sentence naming the option) when an
 // option is unknown or its value bad.
