@@ -52,7 +52,8 @@ std::unique_ptr<TtyDisplay> TtyDisplay::Open(const TtyOptions& options, std::str
   d->utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   define_key(TermString("PS", "\033[200~"), tty::kPasteStartCode);
   define_key(TermString("PE", "\033[201~"), tty::kPasteEndCode);
-  putp(TermString("BE", "\033[?2004h"));
+  // Pasted text comes marked, so it can be told from typing.
+  d->term_->WriteControl(TermString("BE", "\033[?2004h"));
   gdi::InstallCellBackend();
   return d;
 }

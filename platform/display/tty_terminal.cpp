@@ -206,6 +206,12 @@ TerminalSession::~TerminalSession() {
 
 int TerminalSession::InputFd() const { return in_ ? ::fileno(in_) : -1; }
 
+void TerminalSession::WriteControl(const char* seq) {
+  if (!g.active || !seq) return;
+  std::fflush(out_);
+  WriteAll(g.out_fd, seq, std::strlen(seq));
+}
+
 void TerminalSession::Restore() {
   if (!g.active) return;
   RemoveSignalHandlers();

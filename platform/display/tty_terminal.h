@@ -25,6 +25,8 @@ class TerminalSession {
   TerminalSession& operator=(const TerminalSession&) = delete;
 
   int InputFd() const;
+  // Writes a control sequence to the terminal now (after what ncurses has sent so far).
+  void WriteControl(const char* seq);
   // Gives the terminal back (idempotent); the held-back output follows.
   void Restore();
 

@@ -1,0 +1,184 @@
+// The tty display end to end: the demo window of the system classes run in tmux.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "tty_tmux.h"
+
+namespace {
+
+using tty_test::Tmux;
+
+constexpr const char* kDemo = TTY_DEMO;
+
+class TtyDemo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!tty_test::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  }
+  std::unique_ptr<Tmux> Start(const std::string& term = "tmux-256color", int w = 100,
+                              int h = 30) {
+    auto t = std::make_unique<Tmux>(std::string(kDemo), w, h, term);
+    EXPECT_TRUE(t->WaitForText("Alt+F4, F10 or Ctrl+Q: close")) << t->Last();
+    return t;
+  }
+  // The program's own process: the child of the pane's shell.
+  static pid_t ProgramPid(const Tmux& t) {
+    const std::string shell = t.Var("pane_pid");
+    const std::string kids =
+        tty_test::ReadFile("/proc/" + shell + "/task/" + shell + "/children");
+    return pid_t(std::atoi(kids.c_str()));
+  }
+  static void ExpectRestored(const Tmux& t) {
+    EXPECT_EQ(t.Var("alternate_on"), "0");
+    EXPECT_EQ(t.Var("mouse_any_flag"), "0");
+    EXPECT_EQ(t.Var("keypad_flag"), "0");
+    EXPECT_EQ(t.Var("cursor_flag"), "1");
+  }
+};
+
+TEST_F(TtyDemo, ShowsTheWindowUnderItsCaptionWithTheCloseKeysBelow) {
+  auto t = Start();
+  const std::string s = t->Screen();
+  EXPECT_EQ(s.substr(0, s.find('\n')).find(" Coinfold tty demo"), 0u) << s;
+  EXPECT_NE(s.find("Amount  [         1,548.65]   [   Show Properties   ]"), std::string::npos)
+      << s;
+  EXPECT_NE(s.find("Discount  [         (578.32)]"), std::string::npos) << s;
+  EXPECT_NE(s.find("\u2502"), std::string::npos) << "the list box's sides\n" << s;
+  EXPECT_EQ(t->Var("alternate_on"), "1");
+  EXPECT_EQ(t->Var("mouse_any_flag"), "1");
+  // Discount's text in red from the 256 colours; the field white on the grey form.
+  const std::string e = t->Screen(true);
+  EXPECT_NE(e.find("\033[38;5;196m(578.32)"), std::string::npos) << e;
+  EXPECT_NE(e.find("\033[48;5;231m"), std::string::npos) << e;
+  EXPECT_NE(e.find("\033[48;5;250m"), std::string::npos) << e;
+}
+
+TEST_F(TtyDemo, TypedDigitRedrawsOnlyWhatChanged) {
+  auto t = Start();
+  const auto dir = tty_test::TempDir();
+  const auto log = dir / "out";
+  t->Keys("End");
+  ASSERT_TRUE(t->WaitFor([&](const std::string&) { return t->Var("cursor_x") == "30"; }));
+  t->Run("pipe-pane -O -t 0 " + tty_test::Quote("cat > " + log.string()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  t->Keys("7");
+  ASSERT_TRUE(t->WaitForText("1,548.657]")) << t->Last();
+  // Wait until the pipe has carried everything the redraw wrote.
+  std::uintmax_t size = 0;
+  for (int stable = 0, i = 0; stable < 10 && i < 400; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::uintmax_t now = std::filesystem::exists(log) ? std::filesystem::file_size(log) : 0;
+    stable = (now == size && now > 0) ? stable + 1 : 0;
+    size = now;
+  }
+  t->Run("pipe-pane -t 0");
+  std::cout << "bytes written to the terminal for one typed digit: " << size << "\n";
+  RecordProperty("bytes_per_digit", int(size));
+  // The field's new text and the cursor: a few dozen bytes. Redrawing the window would take
+  // thousands.
+  EXPECT_GT(size, 0u);
+  EXPECT_LT(size, 200u);
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(TtyDemo, MouseClickPressesTheButtonAndTheFocusMarkShows) {
+  auto t = Start();
+  // X10 mouse reports: ESC [ M, then 32 + button, 33 + column, 33 + line (button 3: release).
+  t->Keys("-H 1b 5b 4d 20 49 23 1b 5b 4d 23 49 23");
+  ASSERT_TRUE(t->WaitForText("Amount - Edit1")) << t->Last();
+  EXPECT_TRUE(t->WaitForText("   Text                   1,548.65")) << t->Last();
+  EXPECT_NE(t->Screen(true).find("\033[7m Show Properties \033[0m"), std::string::npos)
+      << t->Screen(true);
+}
+
+TEST_F(TtyDemo, MessageBoxIsACentredFramedBox) {
+  auto t = Start();
+  t->Keys("-H 1b 5b 4d 20 49 25 1b 5b 4d 23 49 25");  // the "Message" button
+  ASSERT_TRUE(t->WaitForText("Something went wrong.")) << t->Last();
+  const std::string s = t->Screen();
+  const auto top = s.find("\u250c\u2500 Demo ");
+  ASSERT_NE(top, std::string::npos) << s;
+  EXPECT_NE(s.find("[   OK    ]"), std::string::npos) << s;
+  t->Keys("Enter");
+  EXPECT_TRUE(t->WaitFor([](const std::string& x) {
+    return x.find("Something went wrong.") == std::string::npos;
+  })) << t->Last();
+}
+
+TEST_F(TtyDemo, BracketedPasteAndShiftInsertPaste) {
+  auto t = Start();
+  t->Run("set-buffer -b p 42");
+  t->Run("paste-buffer -p -b p -t 0");  // bracketed, since the program asked for it
+  ASSERT_TRUE(t->WaitForText("[       421,548.65]")) << t->Last();
+  t->Keys("S-IC");  // the in-program clipboard now holds the pasted text
+  EXPECT_TRUE(t->WaitForText("[     42421,548.65]")) << t->Last();
+}
+
+TEST_F(TtyDemo, EachCloseKeyEndsTheProgramAndRestoresTheTerminal) {
+  for (const char* key : {"C-q", "F10", "M-F4"}) {
+    SCOPED_TRACE(key);
+    auto t = Start();
+    t->Keys("End 9");
+    ASSERT_TRUE(t->WaitForText("1,548.659]")) << t->Last();
+    t->Keys(key);
+    ASSERT_TRUE(t->WaitForText("EXIT=0")) << t->Last();
+    ExpectRestored(*t);
+    // What the program printed while the terminal was in use comes after it is restored.
+    EXPECT_NE(t->Screen().find("Amount=1,548.659"), std::string::npos) << t->Screen();
+  }
+}
+
+TEST_F(TtyDemo, InterruptAndFatalSignalsRestoreTheTerminal) {
+  struct Case {
+    const char* what;
+    int signal;  // 0: Ctrl+C typed
+    int status;
+  };
+  for (const Case c : {Case{"Ctrl+C", 0, 130}, Case{"SIGTERM", SIGTERM, 143},
+                       Case{"SIGSEGV", SIGSEGV, 139}}) {
+    SCOPED_TRACE(c.what);
+    auto t = Start();
+    if (c.signal == 0) {
+      t->Keys("C-c");
+    } else {
+      const pid_t pid = ProgramPid(*t);
+      ASSERT_GT(pid, 0);
+      ::kill(pid, c.signal);
+    }
+    ASSERT_TRUE(t->WaitForText("EXIT=" + std::to_string(c.status))) << t->Last();
+    ExpectRestored(*t);
+    EXPECT_EQ(t->Screen().find("Alt+F4, F10"), std::string::npos) << t->Screen();
+  }
+}
+
+TEST_F(TtyDemo, TooSmallTerminalSaysSoAndResizingRedraws) {
+  auto t = Start();
+  t->Run("resize-window -t 0 -x 40 -y 12");
+  ASSERT_TRUE(t->WaitForText("Terminal too small: the window needs")) << t->Last();
+  EXPECT_NE(t->Screen().find("Amount  ["), std::string::npos) << "what fits is shown";
+  t->Run("resize-window -t 0 -x 100 -y 30");
+  ASSERT_TRUE(t->WaitFor([](const std::string& s) {
+    return s.find("too small") == std::string::npos &&
+           s.find("[   Show Properties   ]") != std::string::npos;
+  })) << t->Last();
+}
+
+TEST_F(TtyDemo, ReadableWithEightColoursAndInMonochrome) {
+  {
+    auto t = Start("xterm");
+    EXPECT_NE(t->Screen(true).find("\033[31m(578.32)"), std::string::npos) << t->Screen(true);
+  }
+  {
+    auto t = Start("xterm-mono");
+    const std::string s = t->Screen();
+    EXPECT_NE(s.find("Discount  [         (578.32)]"), std::string::npos) << s;
+    // The negative amount stands out in bold; the focus on a button is reversed.
+    EXPECT_NE(t->Screen(true).find("\033[1m(578.32)"), std::string::npos) << t->Screen(true);
+  }
+}
+
+}  // namespace
