@@ -34,6 +34,16 @@ bool TApplication::InitializeForm(TForm* form) {
     failed_ = true;
     exit_code_ = kReadErrorExitCode;
     return false;
+  } catch (const std::exception& e) {
+    // A platform failure while the form was being built (in a handler run by Loaded, say):
+    // there is no loop to go back to, so it is shown and the program ends.
+    std::cerr << "Error creating form " << form->ClassName() << ": " << e.what() << "\n";
+    ShowException(e);
+    if (main_form_ == form) main_form_ = nullptr;
+    form->Free();
+    failed_ = true;
+    exit_code_ = kCreateErrorExitCode;
+    return false;
   }
 }
 

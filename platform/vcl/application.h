@@ -26,6 +26,9 @@ class TApplication : public TComponent {
  public:
   // The exit code when a form description cannot be read.
   static constexpr int kReadErrorExitCode = 2;
+  // The exit code when building a form fails otherwise (a platform error raised while its
+  // controls are told that loading is complete, say); the error is shown first.
+  static constexpr int kCreateErrorExitCode = 1;
   // The title shown on message boxes until the program sets its own.
   inline static const char* const kDefaultTitle = "Coinfold";
 
@@ -40,7 +43,8 @@ class TApplication : public TComponent {
   // is read, so handlers run while loading can use the reference), and reads its description.
   // The first form created is the main form. When the description cannot be read the error is
   // reported on standard error, the form is freed, REFERENCE becomes nullptr and Run will
-  // return kReadErrorExitCode without running.
+  // return kReadErrorExitCode without running (kCreateErrorExitCode, after a message box,
+  // for any other exception raised while the form is built).
   template <class T>
   void CreateForm(T*& reference) {
     if (failed_) return;

@@ -39,6 +39,7 @@ TForm::TForm(TComponent* owner) : TWinControl(owner), icon_(std::make_unique<TIc
   SetBounds(0, 0, 320, 240);
   SetColor(clBtnFace);
   pixels_per_inch_ = Screen->PixelsPerInch();
+  icon_->OnChange = [this](TIcon&) { PresentIcon(); };
 }
 
 TForm::~TForm() {
@@ -108,7 +109,19 @@ void TForm::CreateParams(TCreateParams& p) {
   p.WindowClass.background = gdi::ColorToRGB(Color());
 }
 
-void TForm::CreateWnd() { TWinControl::CreateWnd(); }
+void TForm::CreateWnd() {
+  TWinControl::CreateWnd();
+  PresentIcon();
+}
+
+void TForm::PresentIcon() {
+  Display* display = GetDisplay();
+  if (!display || !HandleAllocated() || icon_->Empty()) return;
+  gdi::Surface picture;
+  picture.Resize(TIcon::kSize, TIcon::kSize);
+  picture.pixels = icon_->Pixels();
+  display->SetIcon(Handle(), picture);
+}
 
 void TForm::WndProc(TMessage& m) {
   switch (m.Msg) {

@@ -85,6 +85,8 @@ class TForm : public TWinControl {
 
  private:
   std::unique_ptr<TIcon> icon_;
+  // Hands the icon's picture to the display for the window's title bar and task list.
+  void PresentIcon();
   int pixels_per_inch_ = 0;
   int text_height_ = 0;
   TWinControl* active_control_ = nullptr;

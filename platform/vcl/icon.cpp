@@ -22,6 +22,7 @@ void TIcon::SetData(const std::vector<std::uint8_t>& data) {
                           std::to_string(data.size()));
   }
   data_ = data;
+  if (OnChange) OnChange(*this);
 }
 
 int TIcon::PixelIndex(int x, int y) const {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "vcl/object.h"
@@ -36,6 +37,9 @@ class TIcon : public TPersistent {
   int PixelIndex(int x, int y) const;
   // The picture as kSize * kSize 0x00RRGGBB pixels, row by row (empty for an empty icon).
   std::vector<std::uint32_t> Pixels() const;
+
+  // Called after SetData (the form hands the new picture to the display).
+  std::function<void(TIcon& icon)> OnChange;
 
  private:
   std::vector<std::uint8_t> data_;

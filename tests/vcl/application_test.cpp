@@ -99,6 +99,32 @@ TEST_F(ApplicationTest, ShowingFailsInRunAreReportedAndTheLoopRuns) {
   EXPECT_EQ(boxes_, (Events{"Coinfold|Error creating window."}));
 }
 
+class TThrowingForm : public TForm {
+  VCL_CLASS_INFO()
+
+ public:
+  using TForm::TForm;
+  void FormCreate(TObject*) { throw rtl::EOutOfResources("Error creating window"); }
+};
+
+const TClassInfo& TThrowingForm::StaticClassInfo() {
+  static const TClassInfo info = ClassBuilder<TThrowingForm, TForm>("TThrowingForm")
+                                     .Method("FormCreate", &TThrowingForm::FormCreate)
+                                     .Build();
+  return info;
+}
+
+TEST_F(ApplicationTest, AFailureWhileBuildingTheFormIsShownAndEndsTheProgram) {
+  RegisterFormResource("TTHROWINGFORM", "object F: TThrowingForm\n OnCreate = FormCreate\nend");
+  TThrowingForm* form = nullptr;
+  testing::internal::CaptureStderr();
+  Application->CreateForm(form);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(form, nullptr);
+  EXPECT_EQ(boxes_, (Events{"Coinfold|Error creating window."}));
+  EXPECT_EQ(Application->Run(), TApplication::kCreateErrorExitCode);
+}
+
 // An edit that notes WM_NCDESTROY, the last message of its window.
 class TNcProbe : public TEdit {
  public:

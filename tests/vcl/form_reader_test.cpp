@@ -136,7 +136,15 @@ end)");
   EXPECT_FALSE(form->HasState(csLoading));
 }
 
+// Keeps the icon a form hands to the display.
+struct IconDisplay : display::OffscreenDisplay {
+  std::vector<std::uint32_t> icon;
+  void SetIcon(win::HWND, const gdi::Surface& picture) override { icon = picture.pixels; }
+};
+
 TEST_F(FormReaderTest, ComponentReferencesAndIconAreRead) {
+  IconDisplay icon_display;
+  win::SetDisplay(&icon_display);
   std::string icon(TIcon::kDataSize * 2, '0');
   icon[0] = 'F';  // pixel (0,0) white
   icon[3] = '9';  // pixel (3,0) red
@@ -153,6 +161,11 @@ TEST_F(FormReaderTest, ComponentReferencesAndIconAreRead) {
   EXPECT_EQ(form->Icon().Pixels()[3], 0xFF0000u);
   form->Show();
   EXPECT_TRUE(form->P2->Focused());
+  ASSERT_EQ(icon_display.icon.size(), std::size_t(TIcon::kSize * TIcon::kSize));
+  EXPECT_EQ(icon_display.icon[0], 0xFFFFFFu);
+  EXPECT_EQ(icon_display.icon[3], 0xFF0000u);
+  Application->Reset();  // the windows go while their display is still there
+  win::SetDisplay(display_.get());
 }
 
 struct Malformed {
