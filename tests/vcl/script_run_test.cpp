@@ -117,6 +117,12 @@ TEST_F(ScriptRunTest, CloseEndsTheRunAndTheDumpAtExitFollows) {
   ASSERT_EQ(dumps.size(), 1u) << "the dump after close never ran:\n" << out_.str();
   EXPECT_EQ(DumpValue(dumps[0], "ActiveControl"), "OkButton");
   EXPECT_EQ(out_.str().substr(out_.str().size() - 2), "\n\n");
+
+  // Alt+F4 closes the main window as well.
+  out_.str("");
+  vcl::Application->Reset();
+  ASSERT_EQ(RunScript("key alt+F4\ndump\n"), 0) << error_;
+  EXPECT_EQ(out_.str(), "");
 }
 
 TEST_F(ScriptRunTest, TheRunEndsAfterTheLastLineWithItsEffectsComplete) {
