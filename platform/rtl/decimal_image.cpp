@@ -1,6 +1,8 @@
 #include "rtl/decimal_image.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "rtl/big_unsigned.h"
 
@@ -69,42 +71,81 @@ ScaledFloor ScaleExactly(std::uint64_t significand, int e2, int s) {
   return {quotient, BigUnsigned::Compare(numerator, denominator), exact};
 }
 
-// Writes the 9 decimal digits of V (< 10^9), leading zeros included.
-void WriteNineDigits(std::uint32_t v, char* out) {
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
-  out[0] = static_cast<char>('0' + v / 100000000);
-  v %= 100000000;
-  for (int i = 7; i >= 1; i -= 2) {
-    const std::uint32_t pair = v % 100;
-    v /= 100;
-    out[i] = kPairs[2 * pair];
-    out[i + 1] = kPairs[2 * pair + 1];
-  }
+// floor(V / 10^M) for M <= 19 by a multiplication: floor(2^64 / 10^M) undershoots the quotient
+// by at most one, which one check corrects.
+std::uint64_t DivideByPowerOfTen(std::uint64_t v, int m) {
+  struct Reciprocals {
+    std::uint64_t of[20];
+    constexpr Reciprocals() : of() {
+      for (int i = 1; i < 20; ++i) of[i] = static_cast<std::uint64_t>((u128{1} << 64) / Pow10(i));
+    }
+  };
+  static constexpr Reciprocals kReciprocals;
+  if (m == 0) return v;
+  const auto power = static_cast<std::uint64_t>(kPowers.pow10[m]);
+  auto q = static_cast<std::uint64_t>((u128{v} * kReciprocals.of[m]) >> 64);
+  if (v - q * power >= power) ++q;
+  return q;
 }
 
-// Writes the COUNT decimal digits of V (V < 10^COUNT, leading zeros included).
-void WriteDigits(std::uint64_t v, int count, char* out) {
-  if (count > 9) {
-    WriteNineDigits(static_cast<std::uint32_t>(v % 1000000000), out + count - 9);
-    v /= 1000000000;
-    count -= 9;
+// RoundToSignificantDigits for N = 18 in 64-bit arithmetic, without data-dependent branches
+// on the usual path, for magnitudes from about 1E-9 to 1E18 (ordinary amounts); false leaves
+// the value to the general way.
+bool RoundTo18DigitsQuickly(const UnpackedExtended& u, std::uint64_t& digits, int& k) {
+  constexpr std::uint64_t kLow = 100000000000000000ULL;  // 10^17
+  constexpr std::uint64_t kHigh = 10 * kLow;             // 10^18
+  const int top = u.exponent + (63 - __builtin_clzll(u.significand));
+  const int estimate = static_cast<int>((std::int64_t{top} * 1292913986) >> 32) + 1;
+  const int s = 18 - estimate;
+  const int t = u.exponent + s;
+  if (s < 0 || s > 27 || t >= 0 || t <= -128) return false;
+  const u128 product = u128{u.significand} * kPowers.pow5[s];
+  const int r = -t;
+  const u128 whole = product >> r;
+  if (whole >> 64 != 0) return false;
+  const auto floor = static_cast<std::uint64_t>(whole);
+  if (floor < kLow) return false;  // the estimate was one too high: rare
+  const u128 fraction = product & ((u128{1} << r) - 1);
+  const u128 half = u128{1} << (r - 1);
+  // Either the estimate was K (FLOOR has 18 digits) or K - 1 (19 digits, one to drop).
+  const bool up_18 = fraction > half || (fraction == half && (floor & 1) != 0);
+  const std::uint64_t tenth = floor / 10;
+  const std::uint64_t dropped = floor - tenth * 10;
+  const bool up_19 = dropped > 5 || (dropped == 5 && (fraction != 0 || (tenth & 1) != 0));
+  const bool nineteen = floor >= kHigh;
+  std::uint64_t d = nineteen ? tenth + up_19 : floor + up_18;
+  k = estimate + (nineteen ? 1 : 0);
+  if (d == kHigh) {
+    d = kLow;
+    ++k;
   }
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
-  auto small = static_cast<std::uint32_t>(v);
-  while (count >= 2) {
-    const std::uint32_t pair = small % 100;
-    small /= 100;
-    out[count - 2] = kPairs[2 * pair];
-    out[count - 1] = kPairs[2 * pair + 1];
-    count -= 2;
-  }
-  if (count == 1) out[0] = static_cast<char>('0' + small);
+  digits = d;
+  return true;
+}
+
+// The 8 decimal digits of V (< 10^8) as 8 characters in one word, in memory order: halves,
+// quarters and eighths split in parallel lanes by multiplications (x * 10486 >> 20 is x / 100
+// for x < 10^4, x * 103 >> 10 is x / 10 for x < 100).
+std::uint64_t EightDigits(std::uint32_t v) {
+  const std::uint64_t halves = (v / 10000) | (std::uint64_t{v % 10000} << 32);
+  const std::uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007FULL;
+  const std::uint64_t quarters = hundreds | ((halves - hundreds * 100) << 16);
+  const std::uint64_t tens = ((quarters * 103) >> 10) & 0x000F000F000F000FULL;
+  std::uint64_t digits = (tens | ((quarters - tens * 10) << 8)) + 0x3030303030303030ULL;
+  if constexpr (std::endian::native == std::endian::big) digits = __builtin_bswap64(digits);
+  return digits;
+}
+
+// The 18 digits of V (< 10^18), leading zeros included.
+void WriteEighteenDigits(std::uint64_t v, char* out) {
+  const auto top = static_cast<std::uint32_t>(v / 10000000000000000ULL);
+  const std::uint64_t rest = v % 10000000000000000ULL;
+  out[0] = static_cast<char>('0' + top / 10);
+  out[1] = static_cast<char>('0' + top % 10);
+  const std::uint64_t middle = EightDigits(static_cast<std::uint32_t>(rest / 100000000));
+  const std::uint64_t low = EightDigits(static_cast<std::uint32_t>(rest % 100000000));
+  std::memcpy(out + 2, &middle, 8);
+  std::memcpy(out + 10, &low, 8);
 }
 
 }  // namespace
@@ -159,10 +200,13 @@ DecimalImage MakeDecimalImage(Extended value, int precision, int decimals) {
     return image;
   }
   if (value.significand == 0) return image;
-  u128 wide = 0;
+  std::uint64_t d = 0;  // 18 digits: below 10^18
   int k = 0;
-  RoundToSignificantDigits(value, DecimalImage::kMaxDigits, wide, k);
-  const auto d = static_cast<std::uint64_t>(wide);  // 18 digits: below 10^18
+  if (!RoundTo18DigitsQuickly(Unpack(value), d, k)) {
+    u128 wide = 0;
+    RoundToSignificantDigits(value, DecimalImage::kMaxDigits, wide, k);
+    d = static_cast<std::uint64_t>(wide);
+  }
 
   const long long keep = std::min<long long>(precision, static_cast<long long>(decimals) + k);
   if (keep < 0) return image;
@@ -171,7 +215,7 @@ DecimalImage MakeDecimalImage(Extended value, int precision, int decimals) {
   int count = DecimalImage::kMaxDigits;
   if (keep < DecimalImage::kMaxDigits) {
     count = static_cast<int>(keep);
-    const std::uint64_t with_next = d / static_cast<std::uint64_t>(kPowers.pow10[17 - count]);
+    const std::uint64_t with_next = DivideByPowerOfTen(d, 17 - count);
     kept = with_next / 10;
     if (with_next % 10 >= 5) {
       ++kept;
@@ -187,7 +231,9 @@ DecimalImage MakeDecimalImage(Extended value, int precision, int decimals) {
     kept /= 10;
     --count;
   }
-  WriteDigits(kept, count, image.digits);
+  // Scaled up to 18 digits, the kept digits come first and zeros fill the rest.
+  WriteEighteenDigits(kept * static_cast<std::uint64_t>(kPowers.pow10[DecimalImage::kMaxDigits - count]),
+                      image.digits);
   image.count = count;
   image.exponent = k;
   image.negative = value.SignBit();

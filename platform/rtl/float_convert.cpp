@@ -174,26 +174,23 @@ bool ConvertPlainText(std::string_view text, char decimal_separator, Extended& v
     ++p;
   }
   std::uint64_t n = 0;
-  int significant = 0;
   const char* const digits_begin = p;
-  while (p < end && static_cast<unsigned char>(*p - '0') < 10) {
-    const unsigned digit = static_cast<unsigned>(*p - '0');
-    n = n * 10 + digit;
-    significant += (significant != 0 || digit != 0) ? 1 : 0;
-    ++p;
-  }
+  while (p < end && *p == '0') ++p;  // leading zeros are not significant
+  const char* counted_from = p;
+  while (p < end && static_cast<unsigned char>(*p - '0') < 10) n = n * 10 + static_cast<unsigned>(*p++ - '0');
+  long significant = p - counted_from;
   bool any = p != digits_begin;
   int decimals = 0;
   if (p < end && *p == decimal_separator) {
     any = true;
     ++p;
     const char* const fraction_begin = p;
-    while (p < end && static_cast<unsigned char>(*p - '0') < 10) {
-      const unsigned digit = static_cast<unsigned>(*p - '0');
-      n = n * 10 + digit;
-      significant += (significant != 0 || digit != 0) ? 1 : 0;
-      ++p;
+    if (significant == 0) {
+      while (p < end && *p == '0') ++p;
     }
+    counted_from = p;
+    while (p < end && static_cast<unsigned char>(*p - '0') < 10) n = n * 10 + static_cast<unsigned>(*p++ - '0');
+    significant += p - counted_from;
     decimals = static_cast<int>(p - fraction_begin);
   }
   // More than 19 significant digits may have wrapped N; the general reading takes those.

@@ -216,32 +216,51 @@ void FloatPattern::CompileSimple(Section& section, std::size_t& literal_end) {
 // included) grouped from the point, then the separator and the fraction digits.
 std::size_t FloatPattern::WriteSimple(const Section& section, const DecimalImage& image,
                                       bool minus, Separators seps, char* out) const {
-  char buffer[4 * kResultLimit];  // a sign, two literals, integer and fraction digits
-  std::size_t n = 0;
-  if (minus) buffer[n++] = '-';
-  std::memcpy(buffer + n, literals_ + section.prefix, section.prefix_length);
-  n += section.prefix_length;
   const int k = image.IsZero() ? 0 : image.exponent;
   const int count = image.count;
   const int integer_places = std::max<int>(std::max(k, 0), section.required_integer);
-  for (int place = integer_places; place >= 1; --place) {
-    const int index = k - place;  // negative: a required leading zero
-    buffer[n++] = index >= 0 && index < count ? image.digits[index] : '0';
-    if (section.grouping && place > 1 && place % 3 == 1) buffer[n++] = seps.thousands;
-  }
   const int fraction_places = std::max<int>(section.required_fraction, count - k);
-  if (fraction_places > 0) {
-    buffer[n++] = seps.decimal;
-    for (int j = 0; j < fraction_places; ++j) {
-      const int index = k + j;
-      buffer[n++] = index >= 0 && index < count ? image.digits[index] : '0';
+  const int groups = section.grouping && integer_places > 1 ? (integer_places - 1) / 3 : 0;
+  const std::size_t length = (minus ? 1u : 0u) + section.prefix_length +
+                             static_cast<std::size_t>(integer_places + groups) +
+                             (fraction_places > 0 ? 1u + static_cast<std::size_t>(fraction_places) : 0u) +
+                             section.suffix_length;
+  // Longer results are built aside and cut; the usual ones go straight to OUT.
+  char spare[4 * kResultLimit];
+  char* const target = length <= kResultLimit ? out : spare;
+  char* p = target;
+  if (minus) *p++ = '-';
+  for (int i = 0; i < section.prefix_length; ++i) *p++ = literals_[section.prefix + i];
+  if (integer_places == k && k <= count) {
+    // The usual amount: the integer digits are the image's first K, in groups of three.
+    const char* digit = image.digits;
+    int first = groups != 0 ? (k - 1) % 3 + 1 : k;
+    for (int i = 0; i < first; ++i) *p++ = digit[i];
+    for (int i = first; i < k; i += 3) {
+      p[0] = seps.thousands;
+      p[1] = digit[i];
+      p[2] = digit[i + 1];
+      p[3] = digit[i + 2];
+      p += 4;
+    }
+  } else {
+    for (int place = integer_places; place >= 1; --place) {
+      const int index = k - place;  // negative: a required leading zero
+      *p++ = index >= 0 && index < count ? image.digits[index] : '0';
+      if (groups != 0 && place > 1 && place % 3 == 1) *p++ = seps.thousands;
     }
   }
-  std::memcpy(buffer + n, literals_ + section.suffix, section.suffix_length);
-  n += section.suffix_length;
-  if (n > kResultLimit) n = kResultLimit;
-  std::memcpy(out, buffer, n);
-  return n;
+  if (fraction_places > 0) {
+    *p++ = seps.decimal;
+    for (int j = 0; j < fraction_places; ++j) {
+      const int index = k + j;
+      *p++ = index >= 0 && index < count ? image.digits[index] : '0';
+    }
+  }
+  for (int i = 0; i < section.suffix_length; ++i) *p++ = literals_[section.suffix + i];
+  if (target == out) return length;
+  std::memcpy(out, spare, kResultLimit);
+  return kResultLimit;
 }
 
 std::size_t FloatPattern::WriteSection(const Section& section, const DecimalImage& image,
