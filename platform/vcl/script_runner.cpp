@@ -30,6 +30,9 @@ ScriptRunner::~ScriptRunner() {
 }
 
 void ScriptRunner::Install(std::shared_ptr<ScriptRunner> runner) {
+  auto& commands = runner->commands_;
+  while (runner->next_ < commands.size() && commands[runner->next_].kind == ScriptCommand::Kind::Trace)
+    runner->SetTrace(commands[runner->next_++].on);
   win::AddInputSource([runner] { return runner->Step(); });
 }
 

@@ -4,6 +4,10 @@
 // messages, the repaints) are complete before the next line starts. After the last line the
 // source has nothing more to give and the scripted run ends.
 //
+// "trace" lines at the top of a script, before any other line, take effect at once when the
+// runner is installed (before the program's own code runs), so that the events of reading the
+// main form (OnChange while loading, OnCreate) are traced too.
+//
 // A line that fails while it runs (a click on a control that does not exist, a screenshot that
 // cannot be written) prints "script line N: ..." on the error stream and ends the run through
 // the failure handler (by default: exit code 2 and the application terminated).
@@ -42,7 +46,8 @@ class ScriptRunner {
   // How many lines have run (a failed one included).
   std::size_t LinesRun() const { return next_; }
 
-  // Makes RUNNER an input source of the window system (win::AddInputSource).
+  // Runs the leading "trace" lines, then makes RUNNER an input source of the window system
+  // (win::AddInputSource).
   static void Install(std::shared_ptr<ScriptRunner> runner);
 
  private:

@@ -90,9 +90,22 @@ TEST_F(ScriptRunTest, ClipboardEscapesReachThePasteAndTheDumpEscapesThemAgain) {
 }
 
 TEST_F(ScriptRunTest, TracePrintsEventsWhileOn) {
-  ASSERT_EQ(RunScript("trace on\nkey Tab\ntrace off\nkey Tab\n"), 0) << error_;
+  ASSERT_EQ(RunScript("clipboard x\ntrace on\nkey Tab\ntrace off\nkey Tab\n"), 0) << error_;
   // The focus has moved when the control being left runs its focus-lost processing.
   EXPECT_EQ(out_.str(), "event Edit2.OnExit\nevent OkButton.OnEnter\n");
+}
+
+TEST_F(ScriptRunTest, TraceAtTheTopSeesTheFormBeingCreated) {
+  ASSERT_EQ(RunScript("trace on\ntrace off\ntrace on\ndump\n"), 0) << error_;
+  const std::string out = out_.str();
+  const std::size_t created = out.find("event DemoForm.OnCreate\n");
+  EXPECT_NE(created, std::string::npos) << out;
+  EXPECT_LT(created, out.find("DemoForm.Caption=")) << out;
+  // Once the leading lines are done, tracing is back to line by line.
+  out_.str("");
+  vcl::Application->Reset();
+  ASSERT_EQ(RunScript("dump\ntrace on\n"), 0) << error_;
+  EXPECT_EQ(out_.str().find("event"), std::string::npos) << out_.str();
 }
 
 TEST_F(ScriptRunTest, MessageBoxesAreDumpedOnceAndTheScriptGoesOnInsideThem) {
