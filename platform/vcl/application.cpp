@@ -105,8 +105,7 @@ bool TApplication::IsDialogKeyMessage(const MSG& msg) {
   for (HWND h = msg.hwnd; h && !control; h = GetParent(h)) control = TWinControl::FindControl(h);
   TForm* form = GetParentForm(control);
   if (!form) return false;
-  const LRESULT code =
-      SendMessage(msg.hwnd, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(&msg));
+  const LRESULT code = SendMessage(msg.hwnd, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(&msg));
   if (code & mask) return false;
   return form->DialogKey(key, KeyShiftState());
 }

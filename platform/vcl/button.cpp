@@ -14,10 +14,9 @@ const TClassInfo& TButton::StaticClassInfo() {
           .Boolean("Default", &TButton::Default, &TButton::SetDefault, false)
           .Republish({"DragCursor", "DragMode", "Enabled", "Font"})
           .Integer("ModalResult", &TButton::ModalResult, &TButton::SetModalResult, 0)
-          .Republish({"ParentFont", "ParentShowHint", "ShowHint", "TabOrder", "Visible",
-                      "OnClick", "OnDragDrop", "OnDragOver", "OnEndDrag", "OnEnter", "OnExit",
-                      "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove",
-                      "OnMouseUp"})
+          .Republish({"ParentFont", "ParentShowHint", "ShowHint", "TabOrder", "Visible", "OnClick",
+                      "OnDragDrop", "OnDragOver", "OnEndDrag", "OnEnter", "OnExit", "OnKeyDown",
+                      "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp"})
           .Build();
   return info;
 }
@@ -49,6 +48,8 @@ void TButton::SetDefault(bool value) {
     SendMessage(Handle(), BM_SETSTYLE, value ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, 1);
 }
 
-void TButton::Click() { TWinControl::Click(); }
+void TButton::Click() {
+  TWinControl::Click();
+}
 
 }  // namespace vcl

@@ -79,8 +79,7 @@ class ClassBuilder {
   }
   template <class G, class S>
   ClassBuilder& Binary(std::string name, G get, S set) {
-    return Add(
-        Scalar<std::vector<std::uint8_t>>(std::move(name), TTypeKind::Binary, get, set, {}));
+    return Add(Scalar<std::vector<std::uint8_t>>(std::move(name), TTypeKind::Binary, get, set, {}));
   }
   // NAMES[i] is the identifier of the enumeration value with ordinal i.
   template <class G, class S>

@@ -20,8 +20,7 @@ bool IsIdentifier(const std::string& s) {
 }
 
 bool SameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) ==
                   std::tolower(static_cast<unsigned char>(y));
          });
@@ -30,11 +29,10 @@ bool SameText(std::string_view a, std::string_view b) {
 }  // namespace
 
 const TClassInfo& TComponent::StaticClassInfo() {
-  static const TClassInfo info =
-      ClassBuilder<TComponent, TPersistent>("TComponent")
-          .String("Name", &TComponent::Name, &TComponent::SetName)
-          .Integer("Tag", &TComponent::Tag, &TComponent::SetTag, 0)
-          .Build();
+  static const TClassInfo info = ClassBuilder<TComponent, TPersistent>("TComponent")
+                                     .String("Name", &TComponent::Name, &TComponent::SetName)
+                                     .Integer("Tag", &TComponent::Tag, &TComponent::SetTag, 0)
+                                     .Build();
   return info;
 }
 
@@ -84,9 +82,13 @@ void TComponent::SetDesigning(bool designing) {
   for (TComponent* c : components_) c->SetDesigning(designing);
 }
 
-void TComponent::Loaded() { state_ &= TComponentState(~(csLoading | csReading)); }
+void TComponent::Loaded() {
+  state_ &= TComponentState(~(csLoading | csReading));
+}
 
-void TComponent::InsertComponent(TComponent* component) { components_.push_back(component); }
+void TComponent::InsertComponent(TComponent* component) {
+  components_.push_back(component);
+}
 
 void TComponent::RemoveComponent(TComponent* component) {
   auto it = std::find(components_.begin(), components_.end(), component);

@@ -27,8 +27,7 @@ const TClassInfo& TControl::StaticClassInfo() {
           .Object("Font", [](TControl& c) -> TFont& { return c.Font(); })
           .Boolean("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, true)
           .Boolean("ParentFont", &TControl::ParentFont, &TControl::SetParentFont, true)
-          .Boolean("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint,
-                   true)
+          .Boolean("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint, true)
           .Boolean("ShowHint", &TControl::ShowHint, &TControl::SetShowHint)
           .Boolean("Visible", &TControl::Visible, &TControl::SetVisible, true)
           .Boolean("Enabled", &TControl::Enabled, &TControl::SetEnabled, true)
@@ -144,8 +143,7 @@ void TControl::WndProc(TMessage& m) {
       mouse_pressed_ = false;
       const int x = GET_X_LPARAM(m.LParam), y = GET_Y_LPARAM(m.LParam);
       MouseUp(TMouseButton::mbLeft, MouseShift(m.WParam), x, y);
-      if (clicked && click_on_mouse_up_ && x >= 0 && y >= 0 && x < width_ && y < height_)
-        Click();
+      if (clicked && click_on_mouse_up_ && x >= 0 && y >= 0 && x < width_ && y < height_) Click();
       return;
     }
     case WM_LBUTTONDBLCLK:

@@ -66,7 +66,10 @@ class TControl : public TComponent {
   const std::string& Hint() const { return hint_; }
   void SetHint(const std::string& hint) { hint_ = hint; }
   bool ShowHint() const { return show_hint_; }
-  void SetShowHint(bool v) { show_hint_ = v; parent_show_hint_ = false; }
+  void SetShowHint(bool v) {
+    show_hint_ = v;
+    parent_show_hint_ = false;
+  }
   bool ParentShowHint() const { return parent_show_hint_; }
   void SetParentShowHint(bool v) { parent_show_hint_ = v; }
   int DragCursor() const { return drag_cursor_; }

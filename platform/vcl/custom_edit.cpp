@@ -63,8 +63,7 @@ void TCustomEdit::WndProc(TMessage& m) {
 
 void TCustomEdit::DoEnter() {
   // Single-line windows select everything on arrival; multi-line ones never do.
-  if (auto_select_ && HandleAllocated() &&
-      !(GetWindowLongPtr(Handle(), GWL_STYLE) & ES_MULTILINE))
+  if (auto_select_ && HandleAllocated() && !(GetWindowLongPtr(Handle(), GWL_STYLE) & ES_MULTILINE))
     SelectAll();
   TWinControl::DoEnter();
 }
@@ -147,9 +146,13 @@ std::string TCustomEdit::SelText() const {
   return text.substr(start, std::size_t(std::max(SelLength(), 0)));
 }
 
-void TCustomEdit::SelectAll() { SendMessage(Handle(), EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF)); }
+void TCustomEdit::SelectAll() {
+  SendMessage(Handle(), EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+}
 
-void TCustomEdit::ClearSelection() { SendMessage(Handle(), WM_CLEAR, 0, 0); }
+void TCustomEdit::ClearSelection() {
+  SendMessage(Handle(), WM_CLEAR, 0, 0);
+}
 
 bool TCustomEdit::Modified() const {
   return HandleAllocated() && SendMessage(Handle(), EM_GETMODIFY, 0, 0) != 0;

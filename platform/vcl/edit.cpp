@@ -7,13 +7,13 @@ namespace vcl {
 const TClassInfo& TEdit::StaticClassInfo() {
   static const TClassInfo info =
       ClassBuilder<TEdit, TCustomEdit>("TEdit")
-          .Republish({"AutoSelect", "AutoSize", "BorderStyle", "Color", "Ctl3D", "DragCursor",
-                      "DragMode", "Enabled", "Font", "HideSelection", "MaxLength", "OEMConvert",
-                      "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "ReadOnly",
-                      "ShowHint", "TabOrder", "Text", "Visible", "OnChange", "OnClick",
-                      "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDrag", "OnEnter", "OnExit",
-                      "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove",
-                      "OnMouseUp"})
+          .Republish({"AutoSelect",     "AutoSize",   "BorderStyle", "Color",       "Ctl3D",
+                      "DragCursor",     "DragMode",   "Enabled",     "Font",        "HideSelection",
+                      "MaxLength",      "OEMConvert", "ParentColor", "ParentCtl3D", "ParentFont",
+                      "ParentShowHint", "ReadOnly",   "ShowHint",    "TabOrder",    "Text",
+                      "Visible",        "OnChange",   "OnClick",     "OnDblClick",  "OnDragDrop",
+                      "OnDragOver",     "OnEndDrag",  "OnEnter",     "OnExit",      "OnKeyDown",
+                      "OnKeyPress",     "OnKeyUp",    "OnMouseDown", "OnMouseMove", "OnMouseUp"})
           .Build();
   return info;
 }

@@ -12,7 +12,9 @@ TEventTracer& Tracer() {
 }
 }  // namespace
 
-void SetEventTracer(TEventTracer tracer) { Tracer() = std::move(tracer); }
+void SetEventTracer(TEventTracer tracer) {
+  Tracer() = std::move(tracer);
+}
 
 void TraceEvent(const TComponent& sender, const char* event_name) {
   if (Tracer()) Tracer()(sender, event_name);

@@ -66,7 +66,9 @@ gdi::HFONT TFont::Handle() const {
   return gdi::CreateFont(spec);
 }
 
-int TFont::TextHeight() const { return gdi::GetTextMetrics(Handle()).height; }
+int TFont::TextHeight() const {
+  return gdi::GetTextMetrics(Handle()).height;
+}
 
 void TFont::Changed() {
   if (OnChange) OnChange(*this);

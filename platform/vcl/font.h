@@ -12,8 +12,7 @@
 namespace vcl {
 
 using TFontStyles = std::uint8_t;  // a set of the flags below
-inline constexpr TFontStyles fsBold = 0x01, fsItalic = 0x02, fsUnderline = 0x04,
-                             fsStrikeOut = 0x08;
+inline constexpr TFontStyles fsBold = 0x01, fsItalic = 0x02, fsUnderline = 0x04, fsStrikeOut = 0x08;
 
 class TFont : public TPersistent {
   VCL_CLASS_INFO()

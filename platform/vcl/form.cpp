@@ -27,8 +27,8 @@ const TClassInfo& TForm::StaticClassInfo() {
           .Event("OnClose", &TForm::OnClose)
           .Event("OnCreate", &TForm::OnCreate)
           .Event("OnDestroy", &TForm::OnDestroy)
-          .Republish({"OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove",
-                      "OnMouseUp"})
+          .Republish(
+              {"OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp"})
           .Event("OnShow", &TForm::OnShow)
           .Build();
   return info;
@@ -46,8 +46,12 @@ TForm::~TForm() {
   if (OnDestroy) OnDestroy(this);
 }
 
-void TForm::SetPixelsPerInch(int value) { pixels_per_inch_ = value; }
-void TForm::SetTextHeight(int value) { text_height_ = value; }
+void TForm::SetPixelsPerInch(int value) {
+  pixels_per_inch_ = value;
+}
+void TForm::SetTextHeight(int value) {
+  text_height_ = value;
+}
 
 void TForm::SetActiveControl(TWinControl* control) {
   active_control_ = control;
@@ -149,7 +153,9 @@ void TForm::Show() {
     win::SetFocus(Handle());
 }
 
-void TForm::Hide() { SetVisible(false); }
+void TForm::Hide() {
+  SetVisible(false);
+}
 
 void TForm::Close() {
   if (OnClose) OnClose(this);
@@ -177,8 +183,7 @@ bool TForm::DialogKey(WORD key, TShiftState shift) {
   if (shift & (ssAlt | ssCtrl)) return false;
   switch (key) {
     case VK_TAB:
-      SelectNext(focused_control_ ? focused_control_ : active_control_, !(shift & ssShift),
-                 true);
+      SelectNext(focused_control_ ? focused_control_ : active_control_, !(shift & ssShift), true);
       return true;
     case VK_RETURN: {
       TButton* b = dynamic_cast<TButton*>(focused_control_);

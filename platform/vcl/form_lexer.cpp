@@ -10,8 +10,12 @@ namespace {
 bool IsIdentStart(char c) {
   return std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '_';
 }
-bool IsIdentChar(char c) { return IsIdentStart(c) || std::isdigit(static_cast<unsigned char>(c)); }
-bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+bool IsIdentChar(char c) {
+  return IsIdentStart(c) || std::isdigit(static_cast<unsigned char>(c));
+}
+bool IsDigit(char c) {
+  return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -73,11 +77,11 @@ FormToken FormLexer::Next() {
     Advance();
     return t;
   }
-  ThrowReadError(line_, column_,
-                 std::string("Unexpected character '") +
-                     (std::isprint(static_cast<unsigned char>(c)) ? std::string(1, c)
-                                                                  : std::string("?")) +
-                     "'");
+  ThrowReadError(
+      line_, column_,
+      std::string("Unexpected character '") +
+          (std::isprint(static_cast<unsigned char>(c)) ? std::string(1, c) : std::string("?")) +
+          "'");
 }
 
 // 'text' with '' for a quote, and #N character codes, written next to each other.

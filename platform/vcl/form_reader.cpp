@@ -23,7 +23,9 @@ std::string Upper(std::string_view s) {
   return out;
 }
 
-bool SameText(std::string_view a, std::string_view b) { return Upper(a) == Upper(b); }
+bool SameText(std::string_view a, std::string_view b) {
+  return Upper(a) == Upper(b);
+}
 
 std::map<std::string, std::string>& Resources() {
   static std::map<std::string, std::string> resources;
@@ -73,7 +75,7 @@ class Reader {
   bool IsSymbol(const char* s) const { return tok_.kind == FormToken::Symbol && tok_.text == s; }
 
   [[noreturn]] void Unexpected(const std::string& wanted) const {
-    const std::string found = tok_.kind == FormToken::End ? "the end of the text"
+    const std::string found = tok_.kind == FormToken::End      ? "the end of the text"
                               : tok_.kind == FormToken::String ? "a string"
                               : tok_.kind == FormToken::Binary ? "binary data"
                                                                : "'" + tok_.text + "'";
@@ -140,8 +142,8 @@ class Reader {
     if (const TFieldInfo* field = form_.ClassInfo().FindField(name.text)) {
       if (!field->assign(form_, component))
         ThrowReadError(cls.line, cls.column,
-                       "Field " + field->name + " of " + form_.ClassName() +
-                           " does not take a " + component->ClassName());
+                       "Field " + field->name + " of " + form_.ClassName() + " does not take a " +
+                           component->ClassName());
     }
     ReadBody(*component);
   }
@@ -194,8 +196,7 @@ class Reader {
       BadValue(t, path, "number out of range");
     long long v = negative ? -(long long)magnitude : (long long)magnitude;
     // $80000000 to $FFFFFFFF written in hexadecimal stand for the negative 32-bit values.
-    if (base == 16 && !negative && v > INT_MAX && v <= 0xFFFFFFFFLL && lo < 0)
-      v -= (1LL << 32);
+    if (base == 16 && !negative && v > INT_MAX && v <= 0xFFFFFFFFLL && lo < 0) v -= (1LL << 32);
     if (v < lo || v > hi) BadValue(t, path, "number out of range");
     return v;
   }
@@ -300,8 +301,7 @@ class Reader {
                          "Method " + t.text + " not found in " + form_.ClassName());
         std::any handler = method->bind(form_);
         if (prop.event_type && handler.type() != *prop.event_type)
-          ThrowReadError(t.line, t.column,
-                         "Method " + t.text + " does not fit the event " + path);
+          ThrowReadError(t.line, t.column, "Method " + t.text + " does not fit the event " + path);
         Take();
         Apply(object, prop, t, std::move(handler));
         return;
@@ -332,9 +332,8 @@ class Reader {
 
   void ResolveReferences() {
     for (const Reference& r : references_) {
-      TComponent* target = SameText(r.value.text, form_.Name())
-                               ? static_cast<TComponent*>(&form_)
-                               : form_.FindComponent(r.value.text);
+      TComponent* target = SameText(r.value.text, form_.Name()) ? static_cast<TComponent*>(&form_)
+                                                                : form_.FindComponent(r.value.text);
       if (!target)
         ThrowReadError(r.value.line, r.value.column, "Component " + r.value.text + " not found");
       if (r.prop->object_class && !target->InheritsFrom(*r.prop->object_class))

@@ -23,16 +23,24 @@ const TClassInfo& TLabel::StaticClassInfo() {
   return info;
 }
 
-TLabel::TLabel(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 65, 17); }
+TLabel::TLabel(TComponent* owner) : TWinControl(owner) {
+  SetBounds(0, 0, 65, 17);
+}
 
 void TLabel::CreateParams(TCreateParams& p) {
   TWinControl::CreateParams(p);
   CreateSubClass(p, "STATIC");
   p.Style &= ~WS_TABSTOP;
   switch (alignment_) {
-    case TAlignment::taLeftJustify: p.Style |= SS_LEFT; break;
-    case TAlignment::taRightJustify: p.Style |= SS_RIGHT; break;
-    case TAlignment::taCenter: p.Style |= SS_CENTER; break;
+    case TAlignment::taLeftJustify:
+      p.Style |= SS_LEFT;
+      break;
+    case TAlignment::taRightJustify:
+      p.Style |= SS_RIGHT;
+      break;
+    case TAlignment::taCenter:
+      p.Style |= SS_CENTER;
+      break;
   }
   p.Style |= SS_NOPREFIX;
 }

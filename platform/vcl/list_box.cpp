@@ -54,11 +54,9 @@ const TClassInfo& TListBox::StaticClassInfo() {
           .Enumeration("BorderStyle", {"bsNone", "bsSingle"}, &TListBox::BorderStyle,
                        &TListBox::SetBorderStyle, 1)
           .Republish({"Color", "Ctl3D", "DragCursor", "DragMode", "Enabled"})
-          .Boolean("ExtendedSelect", &TListBox::ExtendedSelect, &TListBox::SetExtendedSelect,
-                   true)
+          .Boolean("ExtendedSelect", &TListBox::ExtendedSelect, &TListBox::SetExtendedSelect, true)
           .Republish({"Font"})
-          .Boolean("IntegralHeight", &TListBox::IntegralHeight, &TListBox::SetIntegralHeight,
-                   false)
+          .Boolean("IntegralHeight", &TListBox::IntegralHeight, &TListBox::SetIntegralHeight, false)
           .Integer("ItemHeight", &TListBox::ItemHeight, &TListBox::SetItemHeight)
           .Object("Items", [](TListBox& l) -> TStrings& { return l.Items(); })
           .Boolean("MultiSelect", &TListBox::MultiSelect, &TListBox::SetMultiSelect, false)
@@ -86,7 +84,9 @@ int TListBox::ItemIndex() const {
   return int(SendMessage(Handle(), LB_GETCURSEL, 0, 0));
 }
 
-void TListBox::SetItemIndex(int index) { SendMessage(Handle(), LB_SETCURSEL, WPARAM(index), 0); }
+void TListBox::SetItemIndex(int index) {
+  SendMessage(Handle(), LB_SETCURSEL, WPARAM(index), 0);
+}
 
 void TListBox::SetItemHeight(int value) {
   if (value <= 0) return;

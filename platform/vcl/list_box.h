@@ -45,8 +45,7 @@ class TListBox : public TWinControl {
   std::unique_ptr<TStrings> items_;
   std::unique_ptr<TStringList> saved_items_;  // the items while the window is recreated
   int item_height_ = 16;
-  bool multi_select_ = false, extended_select_ = true, integral_height_ = false,
-       sorted_ = false;
+  bool multi_select_ = false, extended_select_ = true, integral_height_ = false, sorted_ = false;
   TBorderStyle border_style_ = TBorderStyle::bsSingle;
 };
 

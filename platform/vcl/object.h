@@ -31,7 +31,9 @@ class TPersistent : public TObject {
 // Declares a class's class information; put it in the class body of every class that has
 // published properties, methods or fields (and of every class the form reader constructs).
 // Define StaticClassInfo() in the source file with vcl::ClassBuilder (class_builder.h).
-#define VCL_CLASS_INFO()                                                  \
- public:                                                                  \
-  static const ::vcl::TClassInfo& StaticClassInfo();                      \
-  const ::vcl::TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+#define VCL_CLASS_INFO()                                \
+ public:                                                \
+  static const ::vcl::TClassInfo& StaticClassInfo();    \
+  const ::vcl::TClassInfo& ClassInfo() const override { \
+    return StaticClassInfo();                           \
+  }

@@ -32,17 +32,28 @@ const TPropInfo* FindIn(const std::vector<TPropInfo>& props, std::string_view na
 
 const char* TypeKindName(TTypeKind kind) {
   switch (kind) {
-    case TTypeKind::Integer: return "Integer";
-    case TTypeKind::Boolean: return "Boolean";
-    case TTypeKind::Float: return "Float";
-    case TTypeKind::String: return "String";
-    case TTypeKind::Color: return "Color";
-    case TTypeKind::Enumeration: return "Enumeration";
-    case TTypeKind::Set: return "Set";
-    case TTypeKind::Class: return "Class";
-    case TTypeKind::Component: return "Component";
-    case TTypeKind::Method: return "Method";
-    case TTypeKind::Binary: return "Binary";
+    case TTypeKind::Integer:
+      return "Integer";
+    case TTypeKind::Boolean:
+      return "Boolean";
+    case TTypeKind::Float:
+      return "Float";
+    case TTypeKind::String:
+      return "String";
+    case TTypeKind::Color:
+      return "Color";
+    case TTypeKind::Enumeration:
+      return "Enumeration";
+    case TTypeKind::Set:
+      return "Set";
+    case TTypeKind::Class:
+      return "Class";
+    case TTypeKind::Component:
+      return "Component";
+    case TTypeKind::Method:
+      return "Method";
+    case TTypeKind::Binary:
+      return "Binary";
   }
   return "?";
 }
@@ -103,14 +114,17 @@ std::string PropertyValueText(const TObject& object, const TPropInfo& prop) {
   if (!prop.get) return "";
   const PropValue v = prop.get(object);
   switch (prop.kind) {
-    case TTypeKind::Integer: return std::to_string(std::get<long long>(v));
-    case TTypeKind::Boolean: return std::get<bool>(v) ? "True" : "False";
+    case TTypeKind::Integer:
+      return std::to_string(std::get<long long>(v));
+    case TTypeKind::Boolean:
+      return std::get<bool>(v) ? "True" : "False";
     case TTypeKind::Float: {
       char buf[40];
       std::snprintf(buf, sizeof buf, "%.17g", std::get<double>(v));
       return buf;
     }
-    case TTypeKind::String: return std::get<std::string>(v);
+    case TTypeKind::String:
+      return std::get<std::string>(v);
     case TTypeKind::Color:
       return rtl::ColorToString(static_cast<rtl::TColor>(std::get<long long>(v)));
     case TTypeKind::Enumeration: {
@@ -148,21 +162,26 @@ std::string PropertyValueText(const TObject& object, const TPropInfo& prop) {
       }
       return out;
     }
-    case TTypeKind::Class: break;
+    case TTypeKind::Class:
+      break;
   }
   return "";
 }
 
 // ---- TObject, TPersistent ---------------------------------------------------------------------
 
-const TClassInfo& TObject::ClassInfo() const { return StaticClassInfo(); }
+const TClassInfo& TObject::ClassInfo() const {
+  return StaticClassInfo();
+}
 
 const TClassInfo& TObject::StaticClassInfo() {
   static const TClassInfo info = ClassBuilder<TObject>("TObject").Build();
   return info;
 }
 
-const std::string& TObject::ClassName() const { return ClassInfo().name; }
+const std::string& TObject::ClassName() const {
+  return ClassInfo().name;
+}
 
 bool TObject::InheritsFrom(const TClassInfo& class_info) const {
   return ClassInfo().InheritsFrom(class_info);

@@ -48,12 +48,12 @@ struct TClassInfo;
 struct TPropInfo {
   std::string name;
   TTypeKind kind = TTypeKind::Integer;
-  std::vector<std::string> names;         // Enumeration and Set element identifiers
-  std::optional<long long> default_value;  // the default a form description need not record
-  std::function<PropValue(const TObject&)> get;           // empty: write-only
-  std::function<void(TObject&, const PropValue&)> set;    // empty: read-only
-  std::function<TPersistent*(TObject&)> object;           // Class: the sub-object
-  const TClassInfo* object_class = nullptr;  // Class: its class; Component: the class needed
+  std::vector<std::string> names;                // Enumeration and Set element identifiers
+  std::optional<long long> default_value;        // the default a form description need not record
+  std::function<PropValue(const TObject&)> get;  // empty: write-only
+  std::function<void(TObject&, const PropValue&)> set;  // empty: read-only
+  std::function<TPersistent*(TObject&)> object;         // Class: the sub-object
+  const TClassInfo* object_class = nullptr;    // Class: its class; Component: the class needed
   const std::type_info* event_type = nullptr;  // Method: the std::function type the event holds
   bool ReadOnly() const { return !set; }
 };
@@ -80,9 +80,9 @@ using TComponentFactory = std::function<TComponent*(TComponent* owner)>;
 struct TClassInfo {
   std::string name;
   const TClassInfo* parent = nullptr;
-  TComponentFactory factory;            // empty for abstract classes and non-components
-  std::vector<TPropInfo> properties;    // published here, in order
-  std::vector<TPropInfo> declared;      // declared but not published (re-publishable)
+  TComponentFactory factory;          // empty for abstract classes and non-components
+  std::vector<TPropInfo> properties;  // published here, in order
+  std::vector<TPropInfo> declared;    // declared but not published (re-publishable)
   std::vector<TMethodInfo> methods;
   std::vector<TFieldInfo> fields;
 

@@ -9,9 +9,15 @@ const TClassInfo& TScreen::StaticClassInfo() {
   return info;
 }
 
-int TScreen::Width() const { return win::GetSystemMetrics(win::SM_CXSCREEN); }
-int TScreen::Height() const { return win::GetSystemMetrics(win::SM_CYSCREEN); }
-int TScreen::PixelsPerInch() const { return win::GetScreenPixelsPerInch(); }
+int TScreen::Width() const {
+  return win::GetSystemMetrics(win::SM_CXSCREEN);
+}
+int TScreen::Height() const {
+  return win::GetSystemMetrics(win::SM_CYSCREEN);
+}
+int TScreen::PixelsPerInch() const {
+  return win::GetScreenPixelsPerInch();
+}
 
 // Lives to the end of the program.
 TScreen* Screen = new TScreen(nullptr);

@@ -14,14 +14,14 @@ class TObject;
 
 using rtl::TColor;
 // The colour names, so that code of the class library and above can say clRed.
-using rtl::clAqua, rtl::clBlack, rtl::clBlue, rtl::clFuchsia, rtl::clGray, rtl::clGreen,
-    rtl::clLime, rtl::clMaroon, rtl::clNavy, rtl::clOlive, rtl::clPurple, rtl::clRed,
-    rtl::clSilver, rtl::clTeal, rtl::clWhite, rtl::clYellow;
 using rtl::clActiveBorder, rtl::clActiveCaption, rtl::clAppWorkSpace, rtl::clBackground,
     rtl::clBtnFace, rtl::clBtnHighlight, rtl::clBtnShadow, rtl::clBtnText, rtl::clCaptionText,
     rtl::clGrayText, rtl::clHighlight, rtl::clHighlightText, rtl::clInactiveBorder,
     rtl::clInactiveCaption, rtl::clInactiveCaptionText, rtl::clMenu, rtl::clMenuText,
     rtl::clScrollBar, rtl::clWindow, rtl::clWindowFrame, rtl::clWindowText;
+using rtl::clAqua, rtl::clBlack, rtl::clBlue, rtl::clFuchsia, rtl::clGray, rtl::clGreen,
+    rtl::clLime, rtl::clMaroon, rtl::clNavy, rtl::clOlive, rtl::clPurple, rtl::clRed, rtl::clSilver,
+    rtl::clTeal, rtl::clWhite, rtl::clYellow;
 
 // One window message as the class library passes it through WndProc and the handlers.
 struct TMessage {
@@ -62,14 +62,14 @@ using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X
 
 // Messages of the class library itself, sent with Perform between its objects.
 inline constexpr win::UINT CM_BASE = 0xB000;
-inline constexpr win::UINT CM_ENTER = CM_BASE + 1,         // focus-gained processing (DoEnter)
-    CM_EXIT = CM_BASE + 2,                                 // focus-lost processing (DoExit)
-    CM_TEXTCHANGED = CM_BASE + 3,                          // after a Text/Caption assignment
-    CM_FONTCHANGED = CM_BASE + 4,                          // the control's font changed
-    CM_COLORCHANGED = CM_BASE + 5,                         // the control's colour changed
-    CM_PARENTFONTCHANGED = CM_BASE + 6,                    // the parent's font changed
-    CM_PARENTCOLORCHANGED = CM_BASE + 7,                   // the parent's colour changed
-    CM_DIALOGKEY = CM_BASE + 8,                            // WParam: virtual key; Result 1: used
+inline constexpr win::UINT CM_ENTER = CM_BASE + 1,  // focus-gained processing (DoEnter)
+    CM_EXIT = CM_BASE + 2,                          // focus-lost processing (DoExit)
+    CM_TEXTCHANGED = CM_BASE + 3,                   // after a Text/Caption assignment
+    CM_FONTCHANGED = CM_BASE + 4,                   // the control's font changed
+    CM_COLORCHANGED = CM_BASE + 5,                  // the control's colour changed
+    CM_PARENTFONTCHANGED = CM_BASE + 6,             // the parent's font changed
+    CM_PARENTCOLORCHANGED = CM_BASE + 7,            // the parent's colour changed
+    CM_DIALOGKEY = CM_BASE + 8,                     // WParam: virtual key; Result 1: used
     CM_ENABLEDCHANGED = CM_BASE + 9, CM_VISIBLECHANGED = CM_BASE + 10;
 // Notifications reflected from a parent window to the child control they are about.
 inline constexpr win::UINT CN_BASE = 0xBC00;

@@ -19,7 +19,9 @@ namespace {
 // window to it on the window's first message.
 TWinControl* g_creation_control = nullptr;
 
-bool IsLibraryMessage(UINT msg) { return msg >= CM_BASE && msg < CN_BASE + 0x0400; }
+bool IsLibraryMessage(UINT msg) {
+  return msg >= CM_BASE && msg < CN_BASE + 0x0400;
+}
 
 }  // namespace
 
@@ -103,8 +105,7 @@ void TWinControl::CreateWnd() {
   CreateParams(params);
   if ((params.Style & WS_CHILD) && params.WndParent == 0)
     throw EInvalidOperation("Control '" + Name() + "' has no parent window");
-  def_wnd_proc_ = params.WindowClass.lpfnWndProc ? params.WindowClass.lpfnWndProc
-                                                 : &DefWindowProc;
+  def_wnd_proc_ = params.WindowClass.lpfnWndProc ? params.WindowClass.lpfnWndProc : &DefWindowProc;
   WNDCLASS registered;
   if (!GetClassInfo(params.WinClassName, registered) ||
       registered.lpfnWndProc != &TWinControl::InitWndProc) {
@@ -126,9 +127,9 @@ void TWinControl::CreateWnd() {
 }
 
 void TWinControl::CreateWindowHandle(const TCreateParams& p) {
-  SetWindowHandle(CreateWindowEx(p.ExStyle, p.WinClassName.c_str(), p.Caption.c_str(), p.Style,
-                                 p.X, p.Y, p.Width, p.Height, p.WndParent, 0,
-                                 kApplicationInstance, p.Param));
+  SetWindowHandle(CreateWindowEx(p.ExStyle, p.WinClassName.c_str(), p.Caption.c_str(), p.Style, p.X,
+                                 p.Y, p.Width, p.Height, p.WndParent, 0, kApplicationInstance,
+                                 p.Param));
 }
 
 void TWinControl::DestroyHandle() {
@@ -246,7 +247,9 @@ void TWinControl::UpdateShowing() {
 
 // ---- Focus and tab order ---------------------------------------------------------------------
 
-bool TWinControl::Focused() const { return handle_ != 0 && GetFocus() == handle_; }
+bool TWinControl::Focused() const {
+  return handle_ != 0 && GetFocus() == handle_;
+}
 
 bool TWinControl::CanFocus() const {
   for (const TControl* c = this; c; c = c->Parent())
@@ -301,8 +304,8 @@ void TWinControl::FixupTabList() {
   std::vector<std::pair<long long, TWinControl*>> keyed;
   for (std::size_t i = 0; i < tab_list_.size(); ++i) {
     TWinControl* c = tab_list_[i];
-    const long long key = c->pending_tab_order_ >= 0 ? c->pending_tab_order_
-                                                     : (1LL << 32) + (long long)i;
+    const long long key =
+        c->pending_tab_order_ >= 0 ? c->pending_tab_order_ : (1LL << 32) + (long long)i;
     keyed.emplace_back(key, c);
     c->pending_tab_order_ = -1;
   }

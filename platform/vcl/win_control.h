@@ -28,14 +28,14 @@ namespace vcl {
 class TForm;
 
 struct TCreateParams {
-  std::string Caption;           // the initial window text (the text the control keeps)
+  std::string Caption;  // the initial window text (the text the control keeps)
   win::DWORD Style = 0;
   win::DWORD ExStyle = 0;
   int X = 0, Y = 0, Width = 0, Height = 0;
   win::HWND WndParent = 0;
-  void* Param = nullptr;         // the creation parameter (CREATESTRUCT::lpCreateParams)
-  win::WNDCLASS WindowClass;     // attributes and original procedure of the window class
-  std::string WinClassName;      // the name the class is registered under (the class name)
+  void* Param = nullptr;      // the creation parameter (CREATESTRUCT::lpCreateParams)
+  win::WNDCLASS WindowClass;  // attributes and original procedure of the window class
+  std::string WinClassName;   // the name the class is registered under (the class name)
 };
 
 class TWinControl : public TControl {
@@ -93,7 +93,10 @@ class TWinControl : public TControl {
   void SelectNext(TWinControl* current, bool forward, bool check_tab_stop);
 
   bool Ctl3D() const { return ctl3d_; }
-  void SetCtl3D(bool v) { ctl3d_ = v; parent_ctl3d_ = false; }
+  void SetCtl3D(bool v) {
+    ctl3d_ = v;
+    parent_ctl3d_ = false;
+  }
   bool ParentCtl3D() const { return parent_ctl3d_; }
   void SetParentCtl3D(bool v) { parent_ctl3d_ = v; }
   int HelpContext() const { return help_context_; }

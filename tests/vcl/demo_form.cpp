@@ -3,20 +3,19 @@
 namespace vcltest {
 
 const vcl::TClassInfo& TDemoForm::StaticClassInfo() {
-  static const vcl::TClassInfo info =
-      vcl::ClassBuilder<TDemoForm, vcl::TForm>("TDemoForm")
-          .Field("Label1", &TDemoForm::Label1)
-          .Field("Edit1", &TDemoForm::Edit1)
-          .Field("Edit2", &TDemoForm::Edit2)
-          .Field("Edit3", &TDemoForm::Edit3)
-          .Field("OkButton", &TDemoForm::OkButton)
-          .Field("CancelButton", &TDemoForm::CancelButton)
-          .Field("ListBox1", &TDemoForm::ListBox1)
-          .Method("FormCreate", &TDemoForm::FormCreate)
-          .Method("EditChange", &TDemoForm::EditChange)
-          .Method("ButtonClick", &TDemoForm::ButtonClick)
-          .Method("EditKeyPress", &TDemoForm::EditKeyPress)
-          .Build();
+  static const vcl::TClassInfo info = vcl::ClassBuilder<TDemoForm, vcl::TForm>("TDemoForm")
+                                          .Field("Label1", &TDemoForm::Label1)
+                                          .Field("Edit1", &TDemoForm::Edit1)
+                                          .Field("Edit2", &TDemoForm::Edit2)
+                                          .Field("Edit3", &TDemoForm::Edit3)
+                                          .Field("OkButton", &TDemoForm::OkButton)
+                                          .Field("CancelButton", &TDemoForm::CancelButton)
+                                          .Field("ListBox1", &TDemoForm::ListBox1)
+                                          .Method("FormCreate", &TDemoForm::FormCreate)
+                                          .Method("EditChange", &TDemoForm::EditChange)
+                                          .Method("ButtonClick", &TDemoForm::ButtonClick)
+                                          .Method("EditKeyPress", &TDemoForm::EditKeyPress)
+                                          .Build();
   return info;
 }
 
@@ -25,9 +24,15 @@ std::string NameOf(vcl::TObject* object) {
   return c ? c->Name() : "?";
 }
 
-void TDemoForm::FormCreate(vcl::TObject* sender) { log.push_back("FormCreate " + NameOf(sender)); }
-void TDemoForm::EditChange(vcl::TObject* sender) { log.push_back("change " + NameOf(sender)); }
-void TDemoForm::ButtonClick(vcl::TObject* sender) { log.push_back("click " + NameOf(sender)); }
+void TDemoForm::FormCreate(vcl::TObject* sender) {
+  log.push_back("FormCreate " + NameOf(sender));
+}
+void TDemoForm::EditChange(vcl::TObject* sender) {
+  log.push_back("change " + NameOf(sender));
+}
+void TDemoForm::ButtonClick(vcl::TObject* sender) {
+  log.push_back("click " + NameOf(sender));
+}
 void TDemoForm::EditKeyPress(vcl::TObject*, char& key) {
   if (key == 'x') key = '7';
   if (key == '!') key = '\0';

@@ -130,8 +130,7 @@ end)");
   Application->CreateForm(form);
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(log_, (Events{"P1.Level=1 loading", "P1.Level=2 loading", "P2.Level=3 loading",
-                          "Form.Loaded", "P1.Loaded loading", "P2.Loaded loading",
-                          "FormCreate"}));
+                          "Form.Loaded", "P1.Loaded loading", "P2.Loaded loading", "FormCreate"}));
   EXPECT_FALSE(form->P1->HasState(csLoading));
   EXPECT_FALSE(form->HasState(csLoading));
 }
@@ -148,10 +147,13 @@ TEST_F(FormReaderTest, ComponentReferencesAndIconAreRead) {
   std::string icon(TIcon::kDataSize * 2, '0');
   icon[0] = 'F';  // pixel (0,0) white
   icon[3] = '9';  // pixel (3,0) red
-  RegisterFormResource("TPROBEFORM", "object ProbeForm: TProbeForm\n ActiveControl = P2\n"
-                                     " Icon.Data = {" + icon + "}\n"
-                                     " object P1: TLoadProbe end\n"
-                                     " object P2: TLoadProbe end\nend\n");
+  RegisterFormResource("TPROBEFORM",
+                       "object ProbeForm: TProbeForm\n ActiveControl = P2\n"
+                       " Icon.Data = {" +
+                           icon +
+                           "}\n"
+                           " object P1: TLoadProbe end\n"
+                           " object P2: TLoadProbe end\nend\n");
   TProbeForm* form = nullptr;
   Application->CreateForm(form);
   ASSERT_NE(form, nullptr);
@@ -210,8 +212,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "Line 2, column 13: Unterminated string"},
         Malformed{"object F: TProbeForm\n  Left 10\nend",
                   "Line 2, column 8: Expected '=' but found '10'"},
-        Malformed{"object F: TProbeForm\n  Left = 1\n", "Expected a property, 'object' or "
-                                                      "'end' but found the end of the text"},
+        Malformed{"object F: TProbeForm\n  Left = 1\n",
+                  "Expected a property, 'object' or "
+                  "'end' but found the end of the text"},
         Malformed{"object F: TOtherForm\nend", "Line 1, column 11: The description is of class"},
         Malformed{"object F: TProbeForm\n  object P1: TLoadProbe\n    object X: TLoadProbe\n"
                   "    end\n  end\nend",

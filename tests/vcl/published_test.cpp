@@ -22,8 +22,7 @@ TEST_F(PublishedTest, AncestorsComeFirstThenTheClassOwnTableInOrder) {
   ASSERT_GE(names.size(), 12u);
   EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 12),
             (std::vector<std::string>{"Name", "Tag", "Left", "Top", "Width", "Height", "Cursor",
-                                      "Hint", "HelpContext", "TabStop", "AutoSelect",
-                                      "AutoSize"}));
+                                      "Hint", "HelpContext", "TabStop", "AutoSelect", "AutoSize"}));
   EXPECT_EQ(names.back(), "OnMouseUp");
   // The edit base class declares its properties without publishing them.
   EXPECT_EQ(TCustomEdit::StaticClassInfo().FindProperty("ReadOnly"), nullptr);
@@ -84,7 +83,8 @@ TEST_F(PublishedTest, FloatPropertiesAreFoundByKindAndPrintedInFull) {
   auto* edit = new TValueEdit(form);
   std::vector<std::string> doubles;
   for (const TPropInfo* p : PublishedProperties(*edit))
-    if (p->kind == TTypeKind::Float) doubles.push_back(p->name + "=" + PropertyValueText(*edit, *p));
+    if (p->kind == TTypeKind::Float)
+      doubles.push_back(p->name + "=" + PropertyValueText(*edit, *p));
   EXPECT_EQ(doubles, (std::vector<std::string>{"Value=0.30000000000000004"}));
   EXPECT_TRUE(FindPublishedProperty(*edit, "Value")->ReadOnly());
   EXPECT_EQ(edit->ClassName(), "TValueEdit");

@@ -60,12 +60,13 @@ TEST_P(ScalingAtPpi, FontFollowsTheScreenAndControlsFollowTheTextHeight) {
   EXPECT_EQ(form->Height(), 300);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ScalingAtPpi,
-                         ::testing::Values(Case{96, -14}, Case{144, -22}),
-                         [](const auto& param_info) { return "ppi" + std::to_string(param_info.param.ppi); });
+INSTANTIATE_TEST_SUITE_P(Screens, ScalingAtPpi, ::testing::Values(Case{96, -14}, Case{144, -22}),
+                         [](const auto& param_info) {
+                           return "ppi" + std::to_string(param_info.param.ppi);
+                         });
 
 TEST(MulDivTest, RoundsHalfAwayFromZero) {
-  EXPECT_EQ(MulDiv(-18, 96, 120), -14);  // -14.4
+  EXPECT_EQ(MulDiv(-18, 96, 120), -14);   // -14.4
   EXPECT_EQ(MulDiv(-18, 144, 120), -22);  // -21.6
   EXPECT_EQ(MulDiv(5, 1, 2), 3);
   EXPECT_EQ(MulDiv(-5, 1, 2), -3);

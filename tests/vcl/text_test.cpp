@@ -24,8 +24,8 @@ class TProbeEdit : public TEdit {
     TEdit::WndProc(m);
   }
   void CreateWindowHandle(const TCreateParams& p) override {
-    SetWindowHandle(win::CreateWindowEx(p.ExStyle, p.WinClassName.c_str(), "", p.Style, p.X,
-                                        p.Y, p.Width, p.Height, p.WndParent, 0,
+    SetWindowHandle(win::CreateWindowEx(p.ExStyle, p.WinClassName.c_str(), "", p.Style, p.X, p.Y,
+                                        p.Width, p.Height, p.WndParent, 0,
                                         win::kApplicationInstance, p.Param));
     win::SendMessage(Handle(), win::WM_SETTEXT, 0,
                      reinterpret_cast<win::LPARAM>(p.Caption.c_str()));
@@ -97,8 +97,7 @@ TEST_F(TextTest, EveryUserEditFiresOnChangeOnce) {
   Type("ab");
   Key(win::VK_BACK, 0, 8);
   EXPECT_EQ(form->Edit1->Text(), "onea");
-  EXPECT_EQ(form->log,
-            (std::vector<std::string>{"change Edit1", "change Edit1", "change Edit1"}));
+  EXPECT_EQ(form->log, (std::vector<std::string>{"change Edit1", "change Edit1", "change Edit1"}));
   // Keys that change nothing fire nothing.
   form->log.clear();
   Key(win::VK_LEFT);
