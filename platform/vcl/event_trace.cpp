@@ -17,7 +17,7 @@ void SetEventTracer(TEventTracer tracer) {
 }
 
 void TraceEvent(const TComponent& sender, const char* event_name) {
-  if (Tracer()) Tracer()(sender, event_name);
+  if (Tracer() && !sender.Name().empty()) Tracer()(sender, event_name);
 }
 
 }  // namespace vcl
