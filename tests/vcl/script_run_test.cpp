@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "rtl/locale.h"
 #include "vcl/platform_options.h"
 #include "vcl/state_dump.h"
 #include "vcl_test_support.h"
@@ -210,6 +211,21 @@ TEST_F(ScriptRunTest, ScreenAndPixelsPerInchReachTheOffscreenDisplay) {
   EXPECT_EQ(win::GetSystemMetrics(win::SM_CXSCREEN), 800);
   EXPECT_EQ(win::GetSystemMetrics(win::SM_CYSCREEN), 600);
   EXPECT_EQ(win::GetScreenPixelsPerInch(), 96);
+}
+
+TEST_F(ScriptRunTest, ProfileGivesTheLocaleAndTheWindowSystemItsProfile) {
+  const std::string path = ::testing::TempDir() + "script_profile.ini";
+  std::ofstream(path) << "[intl]\nsDecimal=,\nsThousand=.\n";
+  const std::string option = "--profile=" + path;
+  const char saved_decimal = rtl::DecimalSeparator, saved_thousand = rtl::ThousandSeparator;
+  const int status = RunScript("dump\n", {option.c_str()});
+  const char decimal = rtl::DecimalSeparator, thousand = rtl::ThousandSeparator;
+  rtl::DecimalSeparator = saved_decimal;
+  rtl::ThousandSeparator = saved_thousand;
+  ASSERT_EQ(status, 0) << error_;
+  EXPECT_EQ(decimal, ',');
+  EXPECT_EQ(thousand, '.');
+  EXPECT_EQ(win::GetProfileString("intl", "sThousand", "?"), ".");
 }
 
 }  // namespace
