@@ -276,7 +276,9 @@ std::string InvalidFloatMessage(std::string_view text) {
 
 Extended StrToFloat(std::string_view text) {
   Extended value;
-  if (!TextToFloat(text, value, DecimalSeparator)) throw EConvertError(InvalidFloatMessage(text));
+  if (!TextToFloat(text, value, LocaleSeparators().decimal)) {
+    throw EConvertError(InvalidFloatMessage(text));
+  }
   return value;
 }
 
