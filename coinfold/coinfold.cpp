@@ -24,13 +24,13 @@ const vcl::TClassInfo& TCoinfold::StaticClassInfo() {
           .Color("ColorNegative", &TCoinfold::ColorNegative, &TCoinfold::SetColorNegative, 255)
           // Read-only: computed from the text, never written to a description.
           .Float("NumericValue", &TCoinfold::NumericValue, nullptr)
-          .Republish({"BorderStyle", "Color", "Ctl3D", "DragCursor", "DragMode", "Enabled",
-                      "Font", "HideSelection", "MaxLength", "OEMConvert", "ParentColor",
-                      "ParentCtl3D", "ParentFont", "ParentShowHint", "ReadOnly", "ShowHint",
-                      "TabOrder", "TabStop", "Text", "Visible", "OnChange", "OnClick",
-                      "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDrag", "OnEnter",
-                      "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown",
-                      "OnMouseMove", "OnMouseUp"})
+          .Republish({"BorderStyle", "Color",       "Ctl3D",         "DragCursor",     "DragMode",
+                      "Enabled",     "Font",        "HideSelection", "MaxLength",      "OEMConvert",
+                      "ParentColor", "ParentCtl3D", "ParentFont",    "ParentShowHint", "ReadOnly",
+                      "ShowHint",    "TabOrder",    "TabStop",       "Text",           "Visible",
+                      "OnChange",    "OnClick",     "OnDblClick",    "OnDragDrop",     "OnDragOver",
+                      "OnEndDrag",   "OnEnter",     "OnExit",        "OnKeyDown",      "OnKeyPress",
+                      "OnKeyUp",     "OnMouseDown", "OnMouseMove",   "OnMouseUp"})
           .Build();
   return info;
 }
@@ -135,8 +135,7 @@ void TCoinfold::WMSetText(vcl::TMessage& message) {
   const LPARAM original_text = message.LParam;
   if (!HasInputFocus() && !Designing()) {
     const char* given = reinterpret_cast<const char*>(message.LParam);
-    const std::string_view text(given ? given : "",
-                                given ? strnlen(given, kAmountTextLimit) : 0);
+    const std::string_view text(given ? given : "", given ? strnlen(given, kAmountTextLimit) : 0);
     display_text = rtl::FormatFloat(format_, ConvertCleanText(CleanAmountText(text)));
     message.LParam = reinterpret_cast<LPARAM>(display_text.c_str());
   }

@@ -1,8 +1,11 @@
+// TForm1: loading its description, FormCreate, the linked balance and the property listing.
 #include "sample/Unit1.h"
 
 #include "rtl/color.h"
 #include "rtl/extended.h"
 #include "rtl/float_format.h"
+
+#include <string>
 
 using coinfold::TCoinfold;
 using vcl::TObject;
@@ -10,41 +13,39 @@ using vcl::TObject;
 TForm1* Form1 = nullptr;
 
 const vcl::TClassInfo& TForm1::StaticClassInfo() {
-  static const vcl::TClassInfo info =
-      vcl::ClassBuilder<TForm1, vcl::TForm>("TForm1")
-          .Field("Coinfold1", &TForm1::Coinfold1)
-          .Field("Coinfold2", &TForm1::Coinfold2)
-          .Field("Coinfold3", &TForm1::Coinfold3)
-          .Field("Label1", &TForm1::Label1)
-          .Field("Label2", &TForm1::Label2)
-          .Field("Label3", &TForm1::Label3)
-          .Field("Button1", &TForm1::Button1)
-          .Field("Button2", &TForm1::Button2)
-          .Field("Button3", &TForm1::Button3)
-          .Field("Label4", &TForm1::Label4)
-          .Field("ListBox1", &TForm1::ListBox1)
-          .Method("FormCreate", &TForm1::FormCreate)
-          .Method("Button1Click", &TForm1::Button1Click)
-          .Method("Button2Click", &TForm1::Button2Click)
-          .Method("Button3Click", &TForm1::Button3Click)
-          .Method("Coinfold1Change", &TForm1::Coinfold1Change)
-          .Method("Coinfold2Change", &TForm1::Coinfold2Change)
-          .Method("Coinfold3Change", &TForm1::Coinfold3Change)
-          .Build();
+  static const vcl::TClassInfo info = vcl::ClassBuilder<TForm1, vcl::TForm>("TForm1")
+                                          .Field("Coinfold1", &TForm1::Coinfold1)
+                                          .Field("Coinfold2", &TForm1::Coinfold2)
+                                          .Field("Coinfold3", &TForm1::Coinfold3)
+                                          .Field("Label1", &TForm1::Label1)
+                                          .Field("Label2", &TForm1::Label2)
+                                          .Field("Label3", &TForm1::Label3)
+                                          .Field("Button1", &TForm1::Button1)
+                                          .Field("Button2", &TForm1::Button2)
+                                          .Field("Button3", &TForm1::Button3)
+                                          .Field("Label4", &TForm1::Label4)
+                                          .Field("ListBox1", &TForm1::ListBox1)
+                                          .Method("FormCreate", &TForm1::FormCreate)
+                                          .Method("Button1Click", &TForm1::Button1Click)
+                                          .Method("Button2Click", &TForm1::Button2Click)
+                                          .Method("Button3Click", &TForm1::Button3Click)
+                                          .Method("Coinfold1Change", &TForm1::Coinfold1Change)
+                                          .Method("Coinfold2Change", &TForm1::Coinfold2Change)
+                                          .Method("Coinfold3Change", &TForm1::Coinfold3Change)
+                                          .Build();
   return info;
 }
 
 namespace {
 // The description travels with the unit, as a resource linked into the program.
-const bool kDescriptionRegistered =
-    (vcl::RegisterFormResource("TFORM1", kForm1Description), true);
+const bool kDescriptionRegistered = (vcl::RegisterFormResource("TFORM1", kForm1Description), true);
 
 // Each heading is 26 characters, so that every value starts in column 27 of the fixed-pitch
 // list.
 constexpr std::size_t kHeadingLength = 26;
-constexpr const char* kHeadings[] = {
-    "   ColorNegative          ", "   ColorPositive          ", "   Format                 ",
-    "   NumericValue           ", "   Text                   "};
+constexpr const char* kHeadings[] = {"   ColorNegative          ", "   ColorPositive          ",
+                                     "   Format                 ", "   NumericValue           ",
+                                     "   Text                   "};
 static_assert(std::char_traits<char>::length(kHeadings[0]) == kHeadingLength);
 static_assert(std::char_traits<char>::length(kHeadings[1]) == kHeadingLength);
 static_assert(std::char_traits<char>::length(kHeadings[2]) == kHeadingLength);
@@ -83,8 +84,12 @@ void TForm1::UpdateBalance() {
   Coinfold3->SetText(rtl::FloatToStr(sum));
 }
 
-void TForm1::Coinfold1Change(TObject*) { UpdateBalance(); }
-void TForm1::Coinfold2Change(TObject*) { UpdateBalance(); }
+void TForm1::Coinfold1Change(TObject*) {
+  UpdateBalance();
+}
+void TForm1::Coinfold2Change(TObject*) {
+  UpdateBalance();
+}
 
 void TForm1::Coinfold3Change(TObject*) {
   Label4->SetCaption("");
@@ -102,6 +107,12 @@ void TForm1::ListProperties(const TCoinfold& field, const std::string& banner) {
   items.Add(Item(kHeadings[4], field.Text()));
 }
 
-void TForm1::Button1Click(TObject*) { ListProperties(*Coinfold1, "Amount - Coinfold1"); }
-void TForm1::Button2Click(TObject*) { ListProperties(*Coinfold2, "Discount - Coinfold2"); }
-void TForm1::Button3Click(TObject*) { ListProperties(*Coinfold3, "Balance - Coinfold3"); }
+void TForm1::Button1Click(TObject*) {
+  ListProperties(*Coinfold1, "Amount - Coinfold1");
+}
+void TForm1::Button2Click(TObject*) {
+  ListProperties(*Coinfold2, "Discount - Coinfold2");
+}
+void TForm1::Button3Click(TObject*) {
+  ListProperties(*Coinfold3, "Balance - Coinfold3");
+}

@@ -57,13 +57,16 @@ TEST_F(DisplayRules, PublishedTableListsOwnPropertiesAfterTheAncestorsAndThenThe
   for (const vcl::TPropInfo* p : TCoinfold::StaticClassInfo().PublishedProperties())
     names.push_back(p->name);
   const std::vector<std::string> expected = {
-      "Name", "Tag", "Left", "Top", "Width", "Height", "Cursor", "Hint", "HelpContext",
-      "TabStop", "Format", "ColorPositive", "ColorNegative", "NumericValue", "BorderStyle",
-      "Color", "Ctl3D", "DragCursor", "DragMode", "Enabled", "Font", "HideSelection",
-      "MaxLength", "OEMConvert", "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint",
-      "ReadOnly", "ShowHint", "TabOrder", "TabStop", "Text", "Visible", "OnChange", "OnClick",
-      "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDrag", "OnEnter", "OnExit", "OnKeyDown",
-      "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp"};
+      "Name",        "Tag",           "Left",           "Top",          "Width",
+      "Height",      "Cursor",        "Hint",           "HelpContext",  "TabStop",
+      "Format",      "ColorPositive", "ColorNegative",  "NumericValue", "BorderStyle",
+      "Color",       "Ctl3D",         "DragCursor",     "DragMode",     "Enabled",
+      "Font",        "HideSelection", "MaxLength",      "OEMConvert",   "ParentColor",
+      "ParentCtl3D", "ParentFont",    "ParentShowHint", "ReadOnly",     "ShowHint",
+      "TabOrder",    "TabStop",       "Text",           "Visible",      "OnChange",
+      "OnClick",     "OnDblClick",    "OnDragDrop",     "OnDragOver",   "OnEndDrag",
+      "OnEnter",     "OnExit",        "OnKeyDown",      "OnKeyPress",   "OnKeyUp",
+      "OnMouseDown", "OnMouseMove",   "OnMouseUp"};
   EXPECT_EQ(names, expected);
 
   const vcl::TClassInfo& info = TCoinfold::StaticClassInfo();
@@ -94,8 +97,7 @@ TEST_F(DisplayRules, RegisteredClassIsBuiltAndSetByName) {
   EXPECT_EQ(f->Text(), "($1,548.65)");
   EXPECT_EQ(vcl::PropertyValueText(*f, *vcl::FindPublishedProperty(*f, "NumericValue")),
             "-1548.6500000000001");
-  EXPECT_EQ(vcl::PropertyValueText(*f, *vcl::FindPublishedProperty(*f, "ColorNegative")),
-            "clRed");
+  EXPECT_EQ(vcl::PropertyValueText(*f, *vcl::FindPublishedProperty(*f, "ColorNegative")), "clRed");
 }
 
 // An assignment to an unfocused field: the text shown, its value and its colour.
@@ -358,12 +360,9 @@ struct LeaveCase {
 
 TEST_F(FocusRules, LeavingFormatsTwiceWhichOnlyOddPatternsNotice) {
   const LeaveCase cases[] = {
-      {kGrouped, "1234.5", "1,234.50"},
-      {kGrouped, "-1548.65", "(1,548.65)"},
-      {"0.00;(0.00)", "-578.32", "(578.32)"},
-      {kDollars, "970.33", "$970.33"},
-      {kDollars, "-0.005", "($0.01)"},
-      {"(0.00)", "5", "-(5.00)"},
+      {kGrouped, "1234.5", "1,234.50"},       {kGrouped, "-1548.65", "(1,548.65)"},
+      {"0.00;(0.00)", "-578.32", "(578.32)"}, {kDollars, "970.33", "$970.33"},
+      {kDollars, "-0.005", "($0.01)"},        {"(0.00)", "5", "-(5.00)"},
       {"0.00E+00", "1234.5", "1.23E+00"},
   };
   Show();

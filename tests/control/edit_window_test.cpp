@@ -81,8 +81,7 @@ TEST_F(EditWindow, WithoutMemoryTheWindowGetsTheInstanceHandleWhichIsNeverFreed)
   Show();
   ASSERT_TRUE(f_->HandleAllocated());
   EXPECT_EQ(f_->EditDataBlock(), win::kApplicationInstance);
-  EXPECT_EQ(win::GetWindowLongPtr(f_->Handle(), win::GWL_HINSTANCE),
-            win::kApplicationInstance);
+  EXPECT_EQ(win::GetWindowLongPtr(f_->Handle(), win::GWL_HINSTANCE), win::kApplicationInstance);
   const win::GlobalAccount before = Account();
   EXPECT_EQ(before.failed, 1);
   f_->DestroyHandle();

@@ -35,12 +35,12 @@ TEST_F(KeyFilter, OnlyDigitsMinusBackspaceAndTheDecimalSeparatorPass) {
     bool kept;
   };
   const std::vector<CharCase> cases = {
-      {'0', true},  {'9', true},  {'-', true},  {'.', true},  {'a', false}, {'z', false},
-      {'A', false}, {'Z', false}, {'E', false}, {',', false}, {'(', false}, {')', false},
-      {'+', false}, {' ', false}, {'$', false}, {'/', false}, {'@', false}, {'[', false},
-      {'`', false}, {'{', false}, {0x80, false}, {0xA3, false}, {0xE9, false}, {0xFF, false},
-      {'\r', false}, {'\n', false}, {'\t', false}, {0x1B, false}, {3, false}, {22, false},
-      {24, false}, {0x7F, false}};
+      {'0', true},   {'9', true},   {'-', true},   {'.', true},   {'a', false},  {'z', false},
+      {'A', false},  {'Z', false},  {'E', false},  {',', false},  {'(', false},  {')', false},
+      {'+', false},  {' ', false},  {'$', false},  {'/', false},  {'@', false},  {'[', false},
+      {'`', false},  {'{', false},  {0x80, false}, {0xA3, false}, {0xE9, false}, {0xFF, false},
+      {'\r', false}, {'\n', false}, {'\t', false}, {0x1B, false}, {3, false},    {22, false},
+      {24, false},   {0x7F, false}};
   for (const CharCase& c : cases) {
     SCOPED_TRACE("character " + std::to_string(c.c));
     f_->SetText("12");
@@ -67,8 +67,10 @@ TEST_F(KeyFilter, OnKeyPressSeesTheRawCharacterAndTheFilterJudgesWhatItLeaves) {
   std::string seen;
   f_->OnKeyPress = [&](vcl::TObject*, char& key) {
     seen += key;
-    if (key == 'x') key = '7';
-    else if (key == '7') key = 'x';
+    if (key == 'x')
+      key = '7';
+    else if (key == '7')
+      key = 'x';
   };
   Type("x7a");
   EXPECT_EQ(seen, "x7a");

@@ -41,7 +41,9 @@ class Form1Test : public ::testing::Test {
   std::unique_ptr<display::OffscreenDisplay> display_;
 };
 
-std::string TextOf(vcl::TControl* control) { return control ? control->Text() : "-"; }
+std::string TextOf(vcl::TControl* control) {
+  return control ? control->Text() : "-";
+}
 
 TEST_F(Form1Test, LoadingSetsTheFieldsThenRunsTheHandlersThenFormCreateOverwritesAll) {
   // Every change event of a named field and OnCreate, with whether a handler was attached and
@@ -67,20 +69,15 @@ TEST_F(Form1Test, LoadingSetsTheFieldsThenRunsTheHandlersThenFormCreateOverwrite
   ASSERT_NE(Form1, nullptr);
   const std::vector<std::string> expected = {
       // Reading: each Text entry leaves its digit; OnChange is read after Text.
-      "Coinfold1 unhandled 1.00|-|-",
-      "Coinfold2 unhandled 1.00|2.00|-",
+      "Coinfold1 unhandled 1.00|-|-", "Coinfold2 unhandled 1.00|2.00|-",
       "Coinfold3 unhandled 1.00|2.00|$0.00",  // the pattern entry reformats the zero
       "Coinfold3 unhandled 1.00|2.00|$3.00",
       // Loading complete, field by field: each assigns "0" and the handlers already run.
-      "Coinfold1 handled 0.00|2.00|$3.00",
-      "Coinfold3 handled 0.00|2.00|$2.00",
-      "Coinfold2 handled 0.00|0.00|$2.00",
-      "Coinfold3 handled 0.00|0.00|$0.00",
+      "Coinfold1 handled 0.00|2.00|$3.00", "Coinfold3 handled 0.00|2.00|$2.00",
+      "Coinfold2 handled 0.00|0.00|$2.00", "Coinfold3 handled 0.00|0.00|$0.00",
       "Coinfold3 handled 0.00|0.00|$0.00",  // "0" differs from "$0.00"
-      "Form1.OnCreate",
-      "Coinfold1 handled 1,548.65|0.00|$0.00",
-      "Coinfold3 handled 1,548.65|0.00|$1,548.65",
-      "Coinfold2 handled 1,548.65|(578.32)|$1,548.65",
+      "Form1.OnCreate", "Coinfold1 handled 1,548.65|0.00|$0.00",
+      "Coinfold3 handled 1,548.65|0.00|$1,548.65", "Coinfold2 handled 1,548.65|(578.32)|$1,548.65",
       "Coinfold3 handled 1,548.65|(578.32)|$970.33",
       "Coinfold3 handled 1,548.65|(578.32)|$970.33",  // FormCreate assigns the sum once more
   };

@@ -159,7 +159,8 @@ TEST(SampleProgram, ClearingTheDiscountMakesTheBalanceTheAmount) {
 }
 
 TEST(SampleProgram, ShowPropertiesListsTheFiveLinesOfEachField) {
-  const RunResult run = RunScript("click Button1\ndump\nclick Button2\ndump\nclick Button3\ndump\n");
+  const RunResult run =
+      RunScript("click Button1\ndump\nclick Button2\ndump\nclick Button3\ndump\n");
   ASSERT_EQ(run.dumps.size(), 3u) << run.output;
   ExpectDump(run.dumps[0], {{"Label4.Caption", "Amount - Coinfold1"},
                             {"ListBox1.Items.Count", "5"},
@@ -245,8 +246,7 @@ TEST(SampleProgram, OnlyNumberCharactersCanBeTypedButPastedTextIsCleaned) {
                             {"Coinfold1.Font.Color", "clBlack"},
                             {"Coinfold3.Text", "($2,578.82)"},
                             {"Coinfold3.Font.Color", "clRed"}});
-  ExpectDump(run.dumps[3], {{"Coinfold1.Text", "(2,000.50)"},
-                            {"Coinfold1.Font.Color", "clRed"}});
+  ExpectDump(run.dumps[3], {{"Coinfold1.Text", "(2,000.50)"}, {"Coinfold1.Font.Color", "clRed"}});
 }
 
 }  // namespace
