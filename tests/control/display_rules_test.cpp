@@ -264,6 +264,22 @@ TEST_F(FocusRules, FocusShowsThePlainNumberAllSelectedAndLeavingShowsTheDisplayT
   EXPECT_EQ(b_->SelLength(), 1);
 }
 
+TEST_F(FocusRules, SwitchingToAnotherApplicationAndBackLeavesTheEditingText) {
+  a_->SetText("-1234.5");
+  Show();
+  a_->SetFocus();
+  Pump();
+  ASSERT_EQ(a_->Text(), "-1234.5");
+  a_->changes = 0;
+  win::InputActivateApp(form_->Handle(), false);
+  Pump();
+  win::InputActivateApp(form_->Handle(), true);
+  Pump();
+  EXPECT_EQ(a_->Text(), "-1234.5");
+  EXPECT_EQ(a_->changes, 0);
+  EXPECT_TRUE(a_->Focused());
+}
+
 TEST_F(FocusRules, FocusedAssignmentIsStoredAsGivenButRecolouredAtOnce) {
   Show();
   a_->SetFocus();
