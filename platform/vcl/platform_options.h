@@ -21,8 +21,9 @@
 //
 // Displays are chosen by name from a registry: the offscreen display is always there; the x11
 // and tty displays register themselves with a DisplayRegistration object at namespace scope in
-// their library (link such a library whole, e.g. $<LINK_LIBRARY:WHOLE_ARCHIVE,...>, so that the
-// object is kept). Asking for a display that was not built in is an error.
+// a source the program links in whole (an OBJECT library such as tty_register.cpp's, or a
+// static library linked with $<LINK_LIBRARY:WHOLE_ARCHIVE,...>; a plain static library would
+// drop the unreferenced object). Asking for a display that was not built in is an error.
 #pragma once
 
 #include <functional>
