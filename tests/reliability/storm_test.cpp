@@ -65,14 +65,16 @@ long EventsFromEnvironment() {
 
 // Key names as scripts write them, so that the storm presses the keys a person presses.
 const std::vector<std::string> kKeyNames = {
-    "Tab",         "shift+Tab",    "Return",       "Escape",       "BackSpace", "Delete",
-    "Insert",      "Left",         "Right",        "Up",           "Down",      "Home",
-    "End",         "Prior",        "Next",         "shift+Home",   "shift+End", "shift+Left",
-    "shift+Right", "shift+Insert", "ctrl+Insert",  "shift+Delete", "ctrl+z",    "ctrl+v",
-    "ctrl+c",      "ctrl+x",       "ctrl+a",       "ctrl+Left",    "ctrl+Right", "ctrl+Home",
-    "ctrl+End",    "alt+a",        "alt+Tab",      "F1",           "F10",       "F12",
-    "space",       "minus",        "period",       "shift+Up",     "shift+Down", "ctrl+BackSpace",
-    "ctrl+Return", "shift+Return", "ctrl+Delete",  "alt+BackSpace", "shift+space"};
+    "Tab",           "shift+Tab",      "Return",      "Escape",       "BackSpace",
+    "Delete",        "Insert",         "Left",        "Right",        "Up",
+    "Down",          "Home",           "End",         "Prior",        "Next",
+    "shift+Home",    "shift+End",      "shift+Left",  "shift+Right",  "shift+Insert",
+    "ctrl+Insert",   "shift+Delete",   "ctrl+z",      "ctrl+v",       "ctrl+c",
+    "ctrl+x",        "ctrl+a",         "ctrl+Left",   "ctrl+Right",   "ctrl+Home",
+    "ctrl+End",      "alt+a",          "alt+Tab",     "F1",           "F10",
+    "F12",           "space",          "minus",       "period",       "shift+Up",
+    "shift+Down",    "ctrl+BackSpace", "ctrl+Return", "shift+Return", "ctrl+Delete",
+    "alt+BackSpace", "shift+space"};
 
 // Characters an amount is made of come up more often than their share of the byte values.
 constexpr std::string_view kAmountCharacters = "0123456789.,-()$ ";
@@ -93,6 +95,13 @@ class Storm : public ::testing::Test {
       ASSERT_TRUE(vcl::ParseKeyName(name, key, error)) << name << ": " << error;
       keys_.push_back({name, key});
     }
+  }
+
+  // Builds and shows the sample's main window; FAIL_ALLOC > 0 makes that global allocation
+  // (counted from here) fail.
+  void StartForm(int fail_alloc = 0) {
+    win::FailGlobalAlloc(fail_alloc);
+    injected_failures_ = fail_alloc > 0 ? 1 : 0;
     vcl::Application->CreateForm(Form1);
     ASSERT_NE(Form1, nullptr);
     Form1->Show();
@@ -116,9 +125,8 @@ class Storm : public ::testing::Test {
     const bool amount_like = rng_() % 2 == 0;
     const unsigned lowest = rng_() % 2;
     for (char& c : s)
-      c = amount_like && rng_() % 4 != 0
-              ? kAmountCharacters[rng_() % kAmountCharacters.size()]
-              : char(lowest + rng_() % (256 - lowest));
+      c = amount_like && rng_() % 4 != 0 ? kAmountCharacters[rng_() % kAmountCharacters.size()]
+                                         : char(lowest + rng_() % (256 - lowest));
     return s;
   }
 
@@ -177,7 +185,7 @@ class Storm : public ::testing::Test {
       what << "click " << c->Name();
     } else if (kind < 96) {  // a paste of random bytes, mostly short, now and then huge
       const unsigned size_kind = rng_() % 20;
-      const std::size_t n = size_kind == 0   ? rng_() % (kLargestPaste + 1)
+      const std::size_t n = size_kind == 0  ? rng_() % (kLargestPaste + 1)
                             : size_kind < 5 ? rng_() % 1000
                                             : rng_() % 40;
       win::SetClipboardText(RandomBytes(n));
@@ -240,9 +248,9 @@ class Storm : public ::testing::Test {
       }
       const std::string expected = AfterFocusLost(*f, source_[i]);
       if (f->Text() != expected)
-        return ::testing::AssertionFailure() << f->Name() << " shows '" << f->Text()
-                                             << "', expected '" << expected << "' for '"
-                                             << source_[i] << "'";
+        return ::testing::AssertionFailure()
+               << f->Name() << " shows '" << f->Text() << "', expected '" << expected << "' for '"
+               << source_[i] << "'";
     }
     // Balance shows the sum the sample writes into it. A sum in exponent form reads back as
     // another number (the exponent letter is dropped), and then formatting it again on focus
@@ -256,28 +264,29 @@ class Storm : public ::testing::Test {
       const std::string expected =
           exponent_form ? Assigned(*balance, balance->Text()) : Assigned(*balance, written);
       if (balance->Text() != expected)
-        return ::testing::AssertionFailure() << "Balance shows '" << balance->Text()
-                                             << "', expected '" << expected << "' for the sum "
-                                             << written;
+        return ::testing::AssertionFailure()
+               << "Balance shows '" << balance->Text() << "', expected '" << expected
+               << "' for the sum " << written;
     }
     for (TCoinfold* f : fields_) {
       if (Focused(f)) continue;
-      const vcl::TColor color = coinfold::SignColor(
-          coinfold::AmountValue(f->Text(), rtl::DecimalSeparator), f->ColorPositive(),
-          f->ColorNegative());
+      const vcl::TColor color =
+          coinfold::SignColor(coinfold::AmountValue(f->Text(), rtl::DecimalSeparator),
+                              f->ColorPositive(), f->ColorNegative());
       if (f->Font().Color() != color)
-        return ::testing::AssertionFailure() << f->Name() << " has colour " << f->Font().Color()
-                                             << " for '" << f->Text() << "'";
+        return ::testing::AssertionFailure()
+               << f->Name() << " has colour " << f->Font().Color() << " for '" << f->Text() << "'";
     }
 
+    // A window created without a block of its own has the application's instance handle.
     long windows = 0;
-    for (TCoinfold* f : fields_) windows += f->HandleAllocated() ? 1 : 0;
+    for (TCoinfold* f : fields_)
+      windows += f->HandleAllocated() && f->EditDataBlock() != win::kApplicationInstance;
     const win::GlobalAccount a = win::GetGlobalAccount();
-    if (a.live != windows || a.allocated - a.freed != a.live || a.failed != 0)
+    if (a.live != windows || a.allocated - a.freed != a.live || a.failed != injected_failures_)
       return ::testing::AssertionFailure()
              << "global memory: " << a.live << " live blocks (" << a.allocated << " allocated, "
-             << a.freed << " freed, " << a.failed << " failed) for " << windows
-             << " edit windows";
+             << a.freed << " freed, " << a.failed << " failed) for " << windows << " edit windows";
     return ::testing::AssertionSuccess();
   }
 
@@ -291,44 +300,72 @@ class Storm : public ::testing::Test {
   std::array<long, 3> entered_{};
   std::array<bool, 3> was_focused_{};
   std::size_t longest_ = 0;
+  long injected_failures_ = 0;
+
+  // EVENTS random events with the invariants checked after each; prints the seed, and with a
+  // failure the events that led to it.
+  void RunStorm(long events) {
+    const std::uint64_t seed = SeedFromEnvironment();
+    std::cout << "storm: " << events << " events, COINFOLD_STORM_SEED=" << seed << std::endl;
+    rng_.seed(seed);
+    ASSERT_TRUE(Invariants()) << "at start";
+
+    std::deque<std::string> recent;  // the last events, for the report of a failure
+    long survived = 0;
+    for (; survived < events; ++survived) {
+      recent.push_back(NextEvent());
+      if (recent.size() > 12) recent.pop_front();
+      const ::testing::AssertionResult ok = Invariants();
+      if (!ok) {
+        std::ostringstream log;
+        for (const std::string& e : recent) log << "\n  " << e;
+        FAIL() << ok.message() << "\nafter event " << survived + 1 << " of a run with "
+               << "COINFOLD_STORM_SEED=" << seed << "; the last events:" << log.str();
+      }
+      if (survived % 1000 == 0) display_.ClearPresentLog();
+    }
+    std::cout << "storm: " << survived << " events survived; the fields gained the focus "
+              << entered_[0] << ", " << entered_[1] << " and " << entered_[2]
+              << " times; the longest text a field held was " << longest_ << " characters"
+              << std::endl;
+    // A storm that never reached the fields would prove nothing.
+    if (events >= 10000) {
+      for (long n : entered_) EXPECT_GT(n, 100);
+      EXPECT_GT(longest_, coinfold::kAmountTextLimit);
+    }
+  }
 };
 
 TEST_F(Storm, RandomInputKeepsEveryInvariant) {
-  const std::uint64_t seed = SeedFromEnvironment();
-  const long events = EventsFromEnvironment();
-  std::cout << "storm: " << events << " events, COINFOLD_STORM_SEED=" << seed << std::endl;
-  rng_.seed(seed);
-  ASSERT_TRUE(Invariants()) << "at start";
-
-  std::deque<std::string> recent;  // the last events, for the report of a failure
-  long survived = 0;
-  for (; survived < events; ++survived) {
-    recent.push_back(NextEvent());
-    if (recent.size() > 12) recent.pop_front();
-    const ::testing::AssertionResult ok = Invariants();
-    if (!ok) {
-      std::ostringstream log;
-      for (const std::string& e : recent) log << "\n  " << e;
-      FAIL() << ok.message() << "\nafter event " << survived + 1 << " of a run with "
-             << "COINFOLD_STORM_SEED=" << seed << "; the last events:" << log.str();
-    }
-    if (survived % 1000 == 0) display_.ClearPresentLog();
-  }
-  std::cout << "storm: " << survived << " events survived; the fields gained the focus "
-            << entered_[0] << ", " << entered_[1] << " and " << entered_[2]
-            << " times; the longest text a field held was " << longest_ << " characters"
-            << std::endl;
-  // A storm that never reached the fields would prove nothing.
-  if (events >= 10000) {
-    for (long n : entered_) EXPECT_GT(n, 100);
-    EXPECT_GT(longest_, coinfold::kAmountTextLimit);
-  }
-
+  StartForm();
+  RunStorm(EventsFromEnvironment());
   Form1->Free();
   Form1 = nullptr;
   const win::GlobalAccount a = win::GetGlobalAccount();
   EXPECT_EQ(a.live, 0) << "blocks left after the form was freed";
   EXPECT_EQ(a.allocated, a.freed);
 }
+
+// With the Nth global allocation failing, the Nth field's window runs on the application's
+// instance handle: the field still works under the storm, and freeing the form frees the other
+// two blocks and nothing more.
+class FailedAllocation : public Storm, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FailedAllocation, FieldWorksAndDestructionFreesOnlyTheOtherBlocks) {
+  StartForm(GetParam());
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(fields_[i]->EditDataBlock() == win::kApplicationInstance, i + 1 == GetParam())
+        << fields_[i]->Name();
+  RunStorm(std::min(EventsFromEnvironment(), 5000L));
+  Form1->Free();
+  Form1 = nullptr;
+  const win::GlobalAccount a = win::GetGlobalAccount();
+  EXPECT_EQ(a.live, 0);
+  EXPECT_EQ(a.allocated, 2);
+  EXPECT_EQ(a.freed, 2);
+  EXPECT_EQ(a.failed, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachField, FailedAllocation, ::testing::Values(1, 2, 3));
 
 }  // namespace
