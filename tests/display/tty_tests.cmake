@@ -17,3 +17,11 @@ coinfold_add_test(NAME tty_cells_test SOURCES tty_cells_test.cpp LIBS coinfold_g
 coinfold_add_test(NAME tty_demo_e2e_test SOURCES tty_demo_e2e_test.cpp LIBS LABELS tty nosan)
 target_compile_definitions(tty_demo_e2e_test PRIVATE TTY_DEMO="$<TARGET_FILE:tty_demo>")
 add_dependencies(tty_demo_e2e_test tty_demo)
+
+if(TARGET coinfold-sample)
+  coinfold_add_test(NAME tty_sample_e2e_test SOURCES tty_sample_e2e_test.cpp LIBS
+    LABELS tty nosan)
+  target_compile_definitions(tty_sample_e2e_test PRIVATE
+    COINFOLD_SAMPLE="$<TARGET_FILE:coinfold-sample>")
+  add_dependencies(tty_sample_e2e_test coinfold-sample)
+endif()

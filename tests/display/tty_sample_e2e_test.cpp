@@ -1,0 +1,190 @@
+// The sample application on the terminal, driven in tmux as a person would use it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "tty_tmux.h"
+
+namespace {
+
+using tty_test::Tmux;
+
+constexpr const char* kSample = COINFOLD_SAMPLE;
+
+std::string Line(const std::string& screen, int n) {
+  std::istringstream in(screen);
+  std::string line;
+  for (int i = 0; i <= n && std::getline(in, line); ++i) {
+  }
+  return line;
+}
+
+class TtySample : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!tty_test::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+    dir_ = tty_test::TempDir();
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::unique_ptr<Tmux> Start(const std::string& redirect = "") {
+    auto t = std::make_unique<Tmux>(
+        std::string(kSample) + " --platform=tty --dump-at-exit" + redirect, 100, 30);
+    EXPECT_TRUE(t->WaitForText("$970.33]")) << t->Last();
+    return t;
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(TtySample, StartScreenShowsTheFirstValuesInTheirColours) {
+  auto t = Start();
+  const std::string s = t->Screen();
+  EXPECT_EQ(Line(s, 0).find(" Coinfold Cumstom Component Sample"), 0u) << s;
+  // Each control in its place on the grid: rows of 20 pixels, columns of the form font.
+  EXPECT_EQ(Line(s, 2), "    Amount  [         1,548.65]   [   Show Properties   ]") << s;
+  EXPECT_EQ(Line(s, 4), "  Discount  [         (578.32)]   [   Show Properties   ]") << s;
+  EXPECT_EQ(Line(s, 6), "   Balance  [          $970.33]   [   Show Properties   ]") << s;
+  EXPECT_NE(Line(s, 29).find("Alt+F4, F10 or Ctrl+Q: close"), std::string::npos) << s;
+  const std::string e = t->Screen(true);
+  EXPECT_NE(e.find("\033[38;5;196m(578.32)"), std::string::npos) << "Discount in red\n" << e;
+  EXPECT_NE(Line(e, 6).find("\033[48;5;231m[          $970.33]"), std::string::npos)
+      << "Balance on white\n" << e;
+  EXPECT_EQ(Line(e, 6).find("\033[38;5;196m"), std::string::npos) << "and not red\n" << e;
+  // The focus starts on Button1: its caption is reversed.
+  EXPECT_NE(Line(e, 2).find("\033[7m Show Properties "), std::string::npos) << e;
+  EXPECT_NE(Line(e, 8).find("\033[48;5;21m"), std::string::npos) << "the blue banner\n" << e;
+}
+
+TEST_F(TtySample, TypingIntoAmountUpdatesBalance) {
+  auto t = Start();
+  t->Keys("Tab Tab Tab");  // Button2, Button3, Amount (its text selected)
+  ASSERT_TRUE(t->WaitForText("[          1548.65]")) << t->Last();
+  t->Keys("1 0 0");
+  ASSERT_TRUE(t->WaitForText("[              100]")) << t->Last();
+  EXPECT_TRUE(t->WaitForText("[        ($478.32)]")) << t->Last();
+  EXPECT_NE(t->Screen(true).find("\033[38;5;196m($478.32)"), std::string::npos)
+      << "a negative balance is red\n" << t->Screen(true);
+  t->Keys("BSpace");
+  EXPECT_TRUE(t->WaitForText("[        ($568.32)]")) << t->Last();
+}
+
+TEST_F(TtySample, TabOrderLeadsOverTheButtonsAndFieldsToTheList) {
+  auto t = Start();
+  auto focused_row = [&]() {
+    const std::string y = t->Var("cursor_y");
+    return t->Var("cursor_flag") == "1" ? std::atoi(y.c_str()) : -1;
+  };
+  t->Keys("Tab");  // Button2: the focus mark moves down
+  ASSERT_TRUE(t->WaitFor([](const std::string& e) {
+    return Line(e, 4).find("\033[7m Show Properties ") != std::string::npos;
+  }, true)) << t->Last();
+  t->Keys("Tab Tab");  // Button3, Amount
+  ASSERT_TRUE(t->WaitForText("[          1548.65]")) << t->Last();
+  EXPECT_EQ(focused_row(), 2);
+  t->Keys("Tab");  // Discount
+  ASSERT_TRUE(t->WaitForText("[          -578.32]")) << t->Last();
+  EXPECT_TRUE(t->WaitForText("[         1,548.65]")) << t->Last();
+  t->Keys("Tab");  // Balance shows its bare number while focused
+  ASSERT_TRUE(t->WaitForText("[           970.33]")) << t->Last();
+  EXPECT_TRUE(t->WaitForText("[         (578.32)]")) << t->Last();
+  EXPECT_EQ(focused_row(), 6);
+  t->Keys("Tab");  // the list box; Balance formatted again
+  ASSERT_TRUE(t->WaitForText("[          $970.33]")) << t->Last();
+  EXPECT_TRUE(t->WaitFor([&](const std::string&) { return focused_row() == -1; }))
+      << "no caret in the list box";
+  t->Keys("BTab");  // shift+Tab back to Balance, which, read-only, keeps its display text
+  EXPECT_TRUE(t->WaitFor([&](const std::string&) { return focused_row() == 6; }));
+  EXPECT_NE(t->Screen().find("[          $970.33]"), std::string::npos) << t->Screen();
+}
+
+TEST_F(TtySample, ShowPropertiesListsTheFieldByKeyAndByMouse) {
+  auto t = Start();
+  t->Keys("Enter");  // Button1 has the focus
+  ASSERT_TRUE(t->WaitForText("Amount - Coinfold1")) << t->Last();
+  const std::string s = t->Screen();
+  for (const char* item :
+       {"   ColorNegative          clRed", "   ColorPositive          clBlack",
+        "   Format                 #,##0.00;(#,##0.00)", "   NumericValue           1548.65",
+        "   Text                   1,548.65"})
+    EXPECT_NE(s.find(item), std::string::npos) << item << "\n" << s;
+  // A click on Button3 (line 6, column 45): X10 report bytes are 32 + button, 33 + position.
+  t->Keys("-H 1b 5b 4d 20 4e 27 1b 5b 4d 23 4e 27");
+  ASSERT_TRUE(t->WaitForText("Balance - Coinfold3")) << t->Last();
+  EXPECT_TRUE(t->WaitForText("   NumericValue           970.33")) << t->Last();
+  EXPECT_TRUE(t->WaitForText("   Text                   $970.33")) << t->Last();
+  EXPECT_TRUE(t->WaitForText("   Format                 $#,##0.00;($#,##0.00)")) << t->Last();
+}
+
+TEST_F(TtySample, PasteFromTheTerminalAndFromTheProgramsClipboard) {
+  auto t = Start();
+  t->Keys("Tab Tab Tab");
+  ASSERT_TRUE(t->WaitForText("[          1548.65]")) << t->Last();
+  t->Run("set-buffer -b p -- -12.5");
+  t->Run("paste-buffer -p -b p -t 0");  // replaces the selected text
+  ASSERT_TRUE(t->WaitForText("[            -12.5]")) << t->Last();
+  EXPECT_TRUE(t->WaitForText("[        ($590.82)]")) << t->Last();
+  t->Keys("S-IC");  // the pasted text is on the in-program clipboard too
+  EXPECT_TRUE(t->WaitForText("[       -12.5-12.5]")) << t->Last();
+}
+
+TEST_F(TtySample, ClosingRestoresTheTerminalAndTheDumpAgreesWithTheScreen) {
+  const auto dump_file = dir_ / "dump.txt";
+  auto t = Start(" > " + dump_file.string());
+  t->Keys("Tab Tab Tab 2 5");
+  ASSERT_TRUE(t->WaitForText("[        ($553.32)]")) << t->Last();
+  t->Keys("-H 1b 5b 4d 20 4e 27 1b 5b 4d 23 4e 27");  // Button3 lists Balance
+  ASSERT_TRUE(t->WaitForText("   Text                   ($553.32)")) << t->Last();
+  const std::string shown = t->Screen();
+  t->Keys("F10");
+  ASSERT_TRUE(t->WaitForText("EXIT=0")) << t->Last();
+  EXPECT_EQ(t->Var("alternate_on"), "0");
+  EXPECT_EQ(t->Var("mouse_any_flag"), "0");
+  EXPECT_EQ(t->Var("cursor_flag"), "1");
+
+  std::map<std::string, std::string> dump;
+  std::istringstream in(tty_test::ReadFile(dump_file));
+  for (std::string line; std::getline(in, line);)
+    if (const auto eq = line.find('='); eq != std::string::npos)
+      dump[line.substr(0, eq)] = line.substr(eq + 1);
+  ASSERT_FALSE(dump.empty()) << tty_test::ReadFile(dump_file);
+  EXPECT_EQ(dump["Form1.Caption"], "Coinfold Cumstom Component Sample");
+  EXPECT_EQ(dump["Coinfold1.Text"], "25.00");  // formatted once the click took the focus
+  EXPECT_EQ(dump["Coinfold3.Text"], "($553.32)");
+  EXPECT_EQ(dump["Coinfold3.Font.Color"], "clRed");
+  EXPECT_EQ(dump["Label4.Caption"], "Balance - Coinfold3");
+  EXPECT_EQ(dump["ListBox1.Items.Count"], "5");
+  for (const std::string key : {"Form1.Caption", "Coinfold1.Text", "Coinfold2.Text",
+                                "Coinfold3.Text", "Label4.Caption", "ListBox1.Items[0]",
+                                "ListBox1.Items[4]"})
+    EXPECT_NE(shown.find(dump[key]), std::string::npos) << key << "=" << dump[key] << "\n"
+                                                        << shown;
+}
+
+TEST_F(TtySample, TypedDigitWritesOnlyTheChangedCells) {
+  auto t = Start();
+  t->Keys("Tab Tab Tab End");
+  ASSERT_TRUE(t->WaitFor([&](const std::string&) { return t->Var("cursor_x") == "30"; }));
+  const auto log = dir_ / "out";
+  t->Run("pipe-pane -O -t 0 " + tty_test::Quote("cat > " + log.string()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  t->Keys("7");
+  ASSERT_TRUE(t->WaitForText("[         1548.657]")) << t->Last();
+  ASSERT_TRUE(t->WaitForText("[          $970.34]")) << t->Last();
+  std::uintmax_t size = 0;
+  for (int stable = 0, i = 0; stable < 10 && i < 400; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::uintmax_t now = std::filesystem::exists(log) ? std::filesystem::file_size(log) : 0;
+    stable = (now == size && now > 0) ? stable + 1 : 0;
+    size = now;
+  }
+  t->Run("pipe-pane -t 0");
+  std::cout << "bytes written to the terminal for one digit typed into Amount: " << size << "\n";
+  RecordProperty("bytes_per_digit", int(size));
+  EXPECT_GT(size, 0u);
+  EXPECT_LT(size, 300u);  // Amount's and Balance's new texts, not the window
+}
+
+}  // namespace
