@@ -29,7 +29,12 @@ function(coinfold_add_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main
     coinfold_options)
   include(GoogleTest)
-  gtest_discover_tests(${T_NAME} PROPERTIES LABELS "unit;${T_LABELS}" DISCOVERY_TIMEOUT 60)
+  # The discovered tests' properties pass through a generated script that splits lists, so the
+  # labels travel as one label joined with ":"; ctest -L/-LE match it as a regular expression
+  # (ctest -LE nosan leaves out "unit:tty:nosan").
+  set(labels unit ${T_LABELS})
+  list(JOIN labels ":" labels_joined)
+  gtest_discover_tests(${T_NAME} PROPERTIES LABELS "${labels_joined}" DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # Adds a libFuzzer target; `make test` runs each one briefly (see fuzz/run-fuzzers.sh).
