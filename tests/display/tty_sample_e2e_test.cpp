@@ -110,7 +110,18 @@ TEST_F(TtySample, ShowPropertiesListsTheFieldByKeyAndByMouse) {
         "   Format                 #,##0.00;(#,##0.00)", "   NumericValue           1548.65",
         "   Text                   1,548.65"})
     EXPECT_NE(s.find(item), std::string::npos) << item << "\n" << s;
-  // A click on Button3 (line 6, column 45): X10 report bytes are 32 + button, 33 + position.
+  // A click on the NumericValue item (line 12, column 14) selects it: X10 report bytes are
+  // 32 + button (3: release), 33 + column, 33 + line.
+  t->Keys("-H 1b 5b 4d 20 2f 2d 1b 5b 4d 23 2f 2d");
+  ASSERT_TRUE(t->WaitFor([](const std::string& e) {
+    const std::string line = Line(e, 12);
+    return line.find("\033[48;5;18m") != std::string::npos &&
+           line.find("NumericValue") != std::string::npos;
+  }, true)) << "the selected item in the highlight colour\n" << t->Last();
+  // A click into Discount (line 4, column 20) gives it the focus: it shows its bare number.
+  t->Keys("-H 1b 5b 4d 20 35 25 1b 5b 4d 23 35 25");
+  ASSERT_TRUE(t->WaitForText("[          -578.32]")) << t->Last();
+  // A click on Button3 (line 6, column 45).
   t->Keys("-H 1b 5b 4d 20 4e 27 1b 5b 4d 23 4e 27");
   ASSERT_TRUE(t->WaitForText("Balance - Coinfold3")) << t->Last();
   EXPECT_TRUE(t->WaitForText("   NumericValue           970.33")) << t->Last();
