@@ -141,7 +141,8 @@ void ParseCoinfold(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     rtl::Extended v;
-    const std::string clean = coinfold::CleanAmountText(a.display[i], '.');
+    coinfold::CleanAmountBuffer buffer;
+    const std::string_view clean = coinfold::CleanAmountTextInto(a.display[i], '.', buffer);
     benchmark::DoNotOptimize(rtl::TextToFloat(clean, v, '.'));
     benchmark::DoNotOptimize(v);
     i = (i + 1) & (kCount - 1);

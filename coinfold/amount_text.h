@@ -18,6 +18,15 @@ inline constexpr std::size_t kAmountTextLimit = 255;
 // everything else is dropped; an empty result is "0"; the result is cut to 255 characters.
 std::string CleanAmountText(std::string_view text, char decimal_separator);
 
+// Room for a clean amount text built without allocating: two characters for the "-0" prefix in
+// front of the kept digits.
+struct CleanAmountBuffer {
+  char chars[kAmountTextLimit + 2];
+};
+// CleanAmountText into BUFFER; the result views BUFFER.
+std::string_view CleanAmountTextInto(std::string_view text, char decimal_separator,
+                                     CleanAmountBuffer& buffer);
+
 // The extended value of TEXT: cleaned, then converted (never fails).
 rtl::Extended AmountValue(std::string_view text, char decimal_separator);
 
