@@ -17,13 +17,6 @@ extern char** environ;
 namespace reltest {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 bool Dropped(const char* entry) {
   static const char* const kDropped[] = {
       "DISPLAY=", "COINFOLD_PROFILE=", "LANG=", "LANGUAGE=", "LC_"};
@@ -33,6 +26,13 @@ bool Dropped(const char* entry) {
 }
 
 }  // namespace
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 std::string WriteTempFile(const std::string& name, const std::string& text) {
   static int counter = 0;

@@ -19,6 +19,8 @@ struct ProgramRun {
 // running after TIMEOUT_SECONDS is killed (the status then tells SIGALRM).
 ProgramRun RunProgram(const std::vector<std::string>& command, int timeout_seconds = 120);
 
+// The bytes of the file PATH ("" when it cannot be read).
+std::string ReadFile(const std::string& path);
 // Writes TEXT to a new file in the test's temporary directory and returns its path.
 std::string WriteTempFile(const std::string& name, const std::string& text);
 
