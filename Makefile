@@ -18,10 +18,10 @@ deps-run:
 deps-test:
 	@scripts/deps.sh test
 
-$(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCOINFOLD_WERROR=ON $(CMAKE_FLAGS)
-
-build: $(BUILD)/build.ninja
+# Configuring every time is quick once cached, and finds packages installed since the last run.
+build:
+	cmake -S . -B $(BUILD) -G Ninja -DCOINFOLD_WERROR=ON $(CMAKE_FLAGS) > $(BUILD).configure.log \
+	  || { cat $(BUILD).configure.log; exit 1; }
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: deps-run
