@@ -91,6 +91,12 @@ void CellCanvas::Fill(const Surface& s, const Rect& r, COLORREF c) {
   const bool wide = 2 * r.Width() >= cell_.cx, tall = 2 * r.Height() >= cell_.cy;
   int r0, r1;
   CoveredRows(r.top, r.bottom, r0, r1);
+  if (2 * r.Height() <= 3 * cell_.cy && rows_ > 0) {
+    // Up to a cell and a half high (a field, a button, a list item): one row, the one holding
+    // its middle, where its text stands; a field 30 pixels high is then not drawn as two rows.
+    r0 = std::clamp(RowOfBand(r.top, r.bottom), 0, rows_ - 1);
+    r1 = r0 + 1;
+  }
   if (wide && tall) {
     // A fill as large as half a cell paints over whatever text or line the cells held.
     int c0, c1;

@@ -75,7 +75,9 @@ TEST_F(CellCanvasTest, FieldTextKeepsItsRightEdgeInsideTheBrackets) {
   EXPECT_EQ(g.At(29, 1).bg, kWhite);
   EXPECT_EQ(g.At(20, 1).bg, kWhite);
   EXPECT_EQ(g.At(5, 1).bg, kGrey);  // the form around it
-  EXPECT_EQ(Row(g, 2, 12, 31), "[                 ]");  // the field's lower half
+  // A field 30 pixels high takes one row: the row below shows the form.
+  EXPECT_EQ(Row(g, 2, 12, 31), "                   ");
+  EXPECT_EQ(g.At(20, 2).bg, kGrey);
 }
 
 TEST_F(CellCanvasTest, SelectionDrawnOverTheTextStaysOnTheSameCells) {
