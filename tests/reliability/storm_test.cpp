@@ -162,7 +162,12 @@ class Storm : public ::testing::Test {
   std::string NextEvent() {
     std::ostringstream what;
     const unsigned kind = rng_() % 100;
-    if (kind < 30) {  // a named key
+    if (kind < 8) {  // any virtual key with any modifiers (not Alt+F4, which closes the window)
+      const win::UINT vk = 1 + rng_() % 254, mods = rng_() % 8;
+      if (vk == win::VK_F4 && (mods & win::MOD_ALT)) return NextEvent();
+      PressKey(vcl::ScriptKey{vk, mods, 0});
+      what << "virtual key " << vk << " with modifiers " << mods;
+    } else if (kind < 30) {  // a named key
       const auto& [name, key] = keys_[rng_() % keys_.size()];
       PressKey(key);
       what << "key " << name;
