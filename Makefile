@@ -32,6 +32,12 @@ test: deps-test
 	@$(MAKE) --no-print-directory build
 	scripts/test.sh $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)
 
+# The Debian package of the sample, coinfold-fmt and the libraries: $(BUILD)/packages/*.deb
+.PHONY: package
+package: deps-run
+	@$(MAKE) --no-print-directory build
+	cd $(BUILD) && cpack -G DEB
+
 bench: build
 	$(BUILD)/bench/coinfold-bench
 

@@ -239,7 +239,7 @@ function(coinfold_write_pc file_name pc_name description requires libs)
     DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endfunction()
 
-if(_coinfold_numbers_targets)
+if(TARGET coinfold_numbers)
   coinfold_write_pc(coinfold-numbers.pc "Coinfold numbers"
     "The number engine of the amount field: extended values, conversions, amount texts" ""
     "coinfold_amount;coinfold_rtl")
@@ -257,7 +257,9 @@ if(TARGET coinfold-sample)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/docs/coinfold-fmt.1
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 OPTIONAL)
-install(FILES ${PROJECT_SOURCE_DIR}/docs/library.md ${PROJECT_SOURCE_DIR}/docs/platform.md
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/library.md
+  ${PROJECT_SOURCE_DIR}/docs/platform.md ${PROJECT_SOURCE_DIR}/docs/form-description.md
+  ${PROJECT_SOURCE_DIR}/docs/reliability.md
   DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/coinfold OPTIONAL)
 
 include(${CMAKE_CURRENT_LIST_DIR}/Package.cmake)
