@@ -1,0 +1,275 @@
+// The sample on a real X11 window under a private Xvfb, driven as a person would drive it:
+// xdotool types, tabs and clicks, xclip offers and reads the clipboard, Alt+F4 closes. The state
+// dump at exit must show what was done, and the window's pixels (import -window) must equal the
+// offscreen `screenshot` of the same steps as a script.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "png_diff.h"
+#include "program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using pngtest::Shell;
+
+constexpr const char* kSample = COINFOLD_SAMPLE;
+constexpr const char* kTitle = "Coinfold Cumstom Component Sample";
+// The screen both platforms use, so that the centred form has the same position in both dumps.
+constexpr const char* kScreen = "1024x768";
+
+bool Have(const char* tool) {
+  int status = 0;
+  Shell(std::string("command -v ") + tool + " >/dev/null 2>&1", &status);
+  return status == 0;
+}
+
+// A private X server on a free display number (Xvfb chooses it and writes it once it accepts
+// connections), at 120 pixels per inch: the layout the form was recorded at.
+class Xvfb {
+ public:
+  Xvfb() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+             "-nolisten", "tcp", "-noreset", "-dpi", "120", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (!number.empty()) name_ = ":" + number;
+  }
+  ~Xvfb() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& Name() const { return name_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+std::map<std::string, std::string> ParseDump(const std::string& text) {
+  std::map<std::string, std::string> dump;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (const auto eq = line.find('='); eq != std::string::npos)
+      dump.emplace(line.substr(0, eq), line.substr(eq + 1));
+  return dump;
+}
+
+class X11Sample : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    for (const char* tool : {"Xvfb", "xdotool", "xclip", "import", "xrdb"})
+      if (!Have(tool)) {
+        missing_ = tool;
+        return;
+      }
+    server_ = new Xvfb();
+    if (!server_->Name().empty()) setenv("DISPLAY", server_->Name().c_str(), 1);
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  void SetUp() override {
+    if (!missing_.empty()) GTEST_SKIP() << missing_ << " is not installed";
+    ASSERT_TRUE(server_ && !server_->Name().empty()) << "Xvfb did not start";
+    dir_ = pngtest::TempDir();
+  }
+  void TearDown() override {
+    if (app_ > 0) pngtest::Wait(app_, 0);  // kills one left running by a failed check
+    if (clip_ > 0) pngtest::Wait(clip_, 0);
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+
+  // Starts the sample on x11 and gives its window the input focus.
+  void StartSample(const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> argv = {kSample, "--platform=x11", "--dump-at-exit"};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    app_ = pngtest::Start({argv, {"COINFOLD_CARET_BLINK_MS=0", "LC_ALL=C"}, dir_ + "/dump.txt",
+                           dir_ + "/err.txt"});
+    ASSERT_GT(app_, 0);
+    window_ = Shell(std::string("timeout 10 xdotool search --sync --name '^") + kTitle + "$'");
+    while (!window_.empty() && window_.back() == '\n') window_.pop_back();
+    ASSERT_FALSE(window_.empty()) << "no window appeared\n" << pngtest::ReadFile(dir_ + "/err.txt");
+    ASSERT_EQ(window_.find('\n'), std::string::npos) << "more than one window: " << window_;
+    X("windowfocus --sync " + window_);
+  }
+
+  void X(const std::string& xdotool_args) {
+    int status = 0;
+    const std::string out = Shell("timeout 10 xdotool " + xdotool_args + " 2>&1", &status);
+    ASSERT_EQ(status, 0) << "xdotool " << xdotool_args << ": " << out;
+  }
+
+  // Offers TEXT on the CLIPBOARD selection from xclip until the test ends, and waits until the
+  // server knows the owner.
+  void OfferClipboard(const std::string& text) {
+    pngtest::WriteFile(dir_ + "/clip.txt", text);
+    clip_ = pngtest::Start({{"/usr/bin/env", "xclip", "-selection", "clipboard", "-quiet",
+                             "-loops", "0", "-i", dir_ + "/clip.txt"},
+                            {},
+                            "",
+                            ""});
+    ASSERT_GT(clip_, 0);
+    for (int i = 0; i < 200 && ReadClipboard() != text; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(ReadClipboard(), text);
+  }
+  static std::string ReadClipboard() {
+    return Shell("timeout 5 xclip -selection clipboard -o 2>/dev/null");
+  }
+
+  // The window's pixels, retaken until they equal the picture at WANT (the program works
+  // through the sent input in its own time) or two seconds have passed; the last comparison.
+  ::testing::AssertionResult WindowShows(const std::string& want, const std::string& label) {
+    pngtest::Image expected, got;
+    std::string error;
+    if (!pngtest::ReadPng(want, expected, error)) return ::testing::AssertionFailure() << error;
+    const std::string shot = dir_ + "/" + label + ".x11.png";
+    pngtest::Difference d;
+    for (int attempt = 0; attempt < 40; ++attempt) {
+      if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      int status = 0;
+      const std::string out = Shell("import -window " + window_ + " " + shot + " 2>&1", &status);
+      if (status != 0) return ::testing::AssertionFailure() << "import: " << out;
+      if (!pngtest::ReadPng(shot, got, error)) return ::testing::AssertionFailure() << error;
+      d = pngtest::Compare(got, expected);
+      if (d.same_size && d.differing == 0) return ::testing::AssertionSuccess();
+    }
+    const std::string kept = fs::temp_directory_path() / ("coinfold-" + label + ".x11.png");
+    const std::string diff = fs::temp_directory_path() / ("coinfold-" + label + ".diff.png");
+    fs::copy_file(shot, kept, fs::copy_options::overwrite_existing);
+    pngtest::WriteDiffPng(got, expected, 0, diff, error);
+    return ::testing::AssertionFailure() << label << ": " << pngtest::Describe(d, got, expected)
+                                         << "\n  x11: " << kept << "\n  difference: " << diff;
+  }
+
+  // Closes the window with Alt+F4 and returns the dump the program printed as it ended.
+  std::string CloseWithAltF4() {
+    X("key alt+F4");
+    const int status = pngtest::Wait(app_, 10000);
+    app_ = -1;
+    EXPECT_EQ(status, 0) << pngtest::ReadFile(dir_ + "/err.txt");
+    return pngtest::ReadFile(dir_ + "/dump.txt");
+  }
+
+  // Runs the same steps offscreen as a script (screenshots included); its dump.
+  std::string RunOffscreen(const std::string& script, const std::vector<std::string>& extra = {}) {
+    pngtest::WriteFile(dir_ + "/steps.txt", script + "close\n");
+    std::vector<std::string> argv = {kSample, "--script=" + dir_ + "/steps.txt",
+                                     std::string("--screen=") + kScreen, "--dump-at-exit"};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    const std::string out = dir_ + "/offscreen-dump.txt", err = dir_ + "/offscreen-err.txt";
+    EXPECT_EQ(pngtest::Run({argv, {"LC_ALL=C"}, out, err}), 0) << pngtest::ReadFile(err);
+    return pngtest::ReadFile(out);
+  }
+
+  static Xvfb* server_;
+  static std::string missing_;
+  std::string dir_, window_;
+  int app_ = -1, clip_ = -1;
+};
+
+Xvfb* X11Sample::server_ = nullptr;
+std::string X11Sample::missing_;
+
+// Button3's centre in the client area, from the form description (120 pixels per inch: the
+// recorded layout, unscaled).
+constexpr int kButton3X = 341 + 228 / 2, kButton3Y = 101 + 28 / 2;
+
+TEST_F(X11Sample, PersonsStepsReachTheDumpAndTheWindowEqualsTheOffscreenPicture) {
+  const std::string editing = dir_ + "/editing.png", listed = dir_ + "/listed.png";
+  const std::string offscreen_dump = RunOffscreen(
+      "key Tab Tab Tab\ntype 25\nscreenshot " + editing +
+      "\nkey Tab\ntype -100\nkey Tab\nclipboard 1234.5\nkey shift+Tab shift+Tab shift+Insert\n"
+      "click Button3\nscreenshot " + listed + "\n");
+
+  ASSERT_NO_FATAL_FAILURE(StartSample());
+  X("key --delay 10 Tab Tab Tab");  // Button2, Button3, Amount (its text selected)
+  X("type --delay 10 25");
+  // The caret stands after "25" (the blink is off); Balance is already negative and red.
+  EXPECT_TRUE(WindowShows(editing, "editing"));
+  X("key Tab");  // Discount, its text selected
+  X("type --delay 10 -- -100");
+  X("key Tab");  // Balance
+  ASSERT_NO_FATAL_FAILURE(OfferClipboard("1234.5"));
+  X("key --delay 10 shift+Tab shift+Tab shift+Insert");  // back to Amount, paste over it
+  X("mousemove --window " + window_ + " " + std::to_string(kButton3X) + " " +
+    std::to_string(kButton3Y) + " click 1");
+  EXPECT_TRUE(WindowShows(listed, "listed"));
+  const std::string dump_text = CloseWithAltF4();
+
+  const auto dump = ParseDump(dump_text);
+  ASSERT_FALSE(dump.empty()) << pngtest::ReadFile(dir_ + "/err.txt");
+  EXPECT_EQ(dump.at("Form1.Caption"), kTitle);
+  EXPECT_EQ(dump.at("ActiveControl"), "Button3");
+  EXPECT_EQ(dump.at("Coinfold1.Text"), "1,234.50");  // pasted, formatted when it left
+  EXPECT_EQ(dump.at("Coinfold2.Text"), "(100.00)");
+  EXPECT_EQ(dump.at("Coinfold2.Font.Color"), "clRed");
+  EXPECT_EQ(dump.at("Coinfold3.Text"), "$1,134.50");
+  EXPECT_EQ(dump.at("Coinfold3.Font.Color"), "clBlack");
+  EXPECT_EQ(dump.at("Label4.Caption"), "Balance - Coinfold3");
+  EXPECT_EQ(dump.at("ListBox1.Items.Count"), "5");
+  EXPECT_EQ(dump.at("ListBox1.Items[4]"), "   Text                   $1,134.50");
+  EXPECT_EQ(dump.count("MessageBox"), 0u);
+  // Everything else too: the window system behaves the same on both platforms.
+  EXPECT_EQ(dump_text, offscreen_dump);
+}
+
+TEST_F(X11Sample, TitleAndCopyingToTheClipboardOfOtherPrograms) {
+  ASSERT_NO_FATAL_FAILURE(StartSample());
+  EXPECT_EQ(Shell("xdotool getwindowname " + window_), std::string(kTitle) + "\n");
+  X("key --delay 10 Tab Tab Tab ctrl+Insert");  // Amount's whole text selected, copied
+  std::string copied;
+  for (int i = 0; i < 100 && (copied = ReadClipboard()) != "1548.65"; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(copied, "1548.65");
+  X("key --delay 10 Tab shift+Delete");  // Discount's text cut: it leaves the field
+  for (int i = 0; i < 100 && (copied = ReadClipboard()) != "-578.32"; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(copied, "-578.32");
+  const auto dump = ParseDump(CloseWithAltF4());
+  ASSERT_FALSE(dump.empty());
+  EXPECT_EQ(dump.at("Coinfold2.Text"), "");
+  EXPECT_EQ(dump.at("Coinfold3.Text"), "$1,548.65");
+}
+
+// With the desktop's Xft.dpi at 96 the sample scales its layout as the offscreen platform does
+// at --ppi=96: the same picture at start.
+TEST_F(X11Sample, DesktopPixelsPerInchScaleTheWindowAsOffscreen) {
+  const std::string start = dir_ + "/start96.png";
+  RunOffscreen("screenshot " + start + "\n", {"--ppi=96"});
+  int status = 0;
+  Shell("echo 'Xft.dpi: 96' | xrdb -merge 2>&1", &status);
+  ASSERT_EQ(status, 0);
+  StartSample();
+  Shell("xrdb -remove 2>&1");  // read at start; later tests see the server's own figure
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(WindowShows(start, "start96"));
+  const auto dump = ParseDump(CloseWithAltF4());
+  EXPECT_EQ(dump.at("Coinfold1.Text"), "1,548.65");
+}
+
+}  // namespace

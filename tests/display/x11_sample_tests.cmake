@@ -1,0 +1,11 @@
+# The sample under a private Xvfb: xdotool, xclip and import drive it and take its pictures.
+# Skipped when those tools are missing. Not under the sanitizers: the program runs in its own
+# X session and is ended by its window's close key. Included from CMakeLists.txt beside it.
+if(NOT TARGET coinfold_display_x11_register OR NOT TARGET coinfold-sample)
+  return()
+endif()
+coinfold_add_test(NAME x11_sample_e2e_test SOURCES x11_sample_e2e_test.cpp
+  LIBS coinfold_png_compare LABELS x11 nosan)
+target_compile_definitions(x11_sample_e2e_test PRIVATE
+  COINFOLD_SAMPLE="$<TARGET_FILE:coinfold-sample>")
+add_dependencies(x11_sample_e2e_test coinfold-sample)
