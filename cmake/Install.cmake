@@ -255,8 +255,18 @@ endif()
 if(TARGET coinfold-sample)
   install(TARGETS coinfold-sample RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
-install(FILES ${PROJECT_SOURCE_DIR}/docs/coinfold-fmt.1
-  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 OPTIONAL)
+# Man pages are installed compressed (gzip -9n: no name or time stamp, so builds repeat).
+if(EXISTS ${PROJECT_SOURCE_DIR}/docs/coinfold-fmt.1)
+  find_program(COINFOLD_GZIP gzip REQUIRED)
+  mark_as_advanced(COINFOLD_GZIP)
+  set(_coinfold_man ${PROJECT_BINARY_DIR}/install/coinfold-fmt.1.gz)
+  add_custom_command(OUTPUT ${_coinfold_man}
+    COMMAND ${COINFOLD_GZIP} -9n -c ${PROJECT_SOURCE_DIR}/docs/coinfold-fmt.1 > ${_coinfold_man}
+    DEPENDS ${PROJECT_SOURCE_DIR}/docs/coinfold-fmt.1
+    COMMENT "Compressing the man page of coinfold-fmt")
+  add_custom_target(coinfold_man_pages ALL DEPENDS ${_coinfold_man})
+  install(FILES ${_coinfold_man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/library.md
   ${PROJECT_SOURCE_DIR}/docs/platform.md ${PROJECT_SOURCE_DIR}/docs/form-description.md
   ${PROJECT_SOURCE_DIR}/docs/reliability.md

@@ -76,7 +76,7 @@ install)
       lib/cmake/Coinfold/CoinfoldConfigVersion.cmake lib/pkgconfig/coinfold.pc \
       lib/pkgconfig/coinfold-numbers.pc include/coinfold/rtl/extended.h \
       include/coinfold/coinfold/amount_text.h include/coinfold/coinfold/coinfold.h \
-      include/coinfold/vcl/vcl.h share/man/man1/coinfold-fmt.1; do
+      include/coinfold/vcl/vcl.h share/man/man1/coinfold-fmt.1.gz; do
     [ -f "$prefix/$f" ] || fail "not installed: $f"
   done
   grep -q "PACKAGE_VERSION \"$VERSION\"" "$prefix/lib/cmake/Coinfold/CoinfoldConfigVersion.cmake" ||
@@ -155,7 +155,7 @@ deb_contents)
   list="$WORK/deb_contents.txt"
   dpkg-deb -c "$deb" >"$list"
   awk '{print $6}' "$list" >"$list.paths"
-  for f in ./usr/bin/coinfold-fmt ./usr/bin/coinfold-sample ./usr/share/man/man1/coinfold-fmt.1 \
+  for f in ./usr/bin/coinfold-fmt ./usr/bin/coinfold-sample ./usr/share/man/man1/coinfold-fmt.1.gz \
       ./usr/include/coinfold/coinfold/coinfold.h ./usr/include/coinfold/rtl/extended.h \
       ./usr/lib/libcoinfold_rtl.a ./usr/lib/libcoinfold_control.a \
       ./usr/lib/cmake/Coinfold/CoinfoldConfig.cmake ./usr/lib/pkgconfig/coinfold.pc; do
@@ -187,7 +187,7 @@ deb_run)
     fail "the screenshot is not a PNG file"
   # The man page is well-formed (when groff is there to say so).
   if command -v groff >/dev/null 2>&1; then
-    warnings="$(groff -man -ww -z "$root/share/man/man1/coinfold-fmt.1" 2>&1)"
+    warnings="$(gzip -dc "$root/share/man/man1/coinfold-fmt.1.gz" | groff -man -ww -z 2>&1)"
     [ -z "$warnings" ] || fail "groff warns about the man page: $warnings"
   fi
   # The packaged library builds the examples from where the package puts it.
