@@ -1,9 +1,13 @@
 // Fuzzes the form description reader: any text either builds a form (which is then shown,
 // creating every window, and freed) or raises the platform's EReadError; nothing else escapes,
-// and freeing the form leaves no global memory block behind.
+// and freeing the form leaves no global memory block behind. The form is a plain TForm (the
+// sample's own description is built into the program, not read from outside; its seed here
+// names no handlers). COINFOLD_FUZZ_VERBOSE=1 prints what became of each input (for checking
+// the seeds).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 
 #include "coinfold/coinfold.h"
@@ -22,6 +26,7 @@ display::OffscreenDisplay& Screen() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool verbose = std::getenv("COINFOLD_FUZZ_VERBOSE") != nullptr;
   coinfold::RegisterCoinfold();
   win::ResetWindowSystem();
   win::SetDisplay(&Screen());
@@ -32,8 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     form->ReadFromText(text);
     form->Show();
     vcl::Application->ProcessMessages();
-  } catch (const rtl::EReadError&) {
+    if (verbose) std::cerr << "read and shown\n";
+  } catch (const rtl::EReadError& e) {
     // The one failure a description may cause.
+    if (verbose) std::cerr << "read error: " << e.what() << "\n";
   }
   form->Free();
   if (win::GetGlobalAccount().live != 0) std::abort();
