@@ -93,6 +93,7 @@ function(coinfold_install_layers set_name layers out_var out_pkg)
     endif()
     set_property(TARGET ${target} PROPERTY EXPORT_NAME ${export_name})
     get_target_property(type ${target} TYPE)
+    # The umbrella targets get the include folder from the layers they link.
     if(NOT type STREQUAL "INTERFACE_LIBRARY")
       target_include_directories(${target} INTERFACE
         $<INSTALL_INTERFACE:${COINFOLD_INSTALL_INCLUDEDIR}>)
@@ -100,8 +101,7 @@ function(coinfold_install_layers set_name layers out_var out_pkg)
     install(TARGETS ${target} EXPORT Coinfold${set_name}Targets
       ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
       LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-      OBJECTS DESTINATION ${CMAKE_INSTALL_LIBDIR}/coinfold-objects
-      INCLUDES DESTINATION ${COINFOLD_INSTALL_INCLUDEDIR})
+      OBJECTS DESTINATION ${CMAKE_INSTALL_LIBDIR}/coinfold-objects)
     if(header_dir)
       file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${header_dir}/${header_glob})
       get_filename_component(leaf ${header_dir} NAME)
