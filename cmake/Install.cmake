@@ -9,17 +9,17 @@
 #   include/coinfold/{rtl,gdi,win,display,vcl,coinfold}/*.h   one include prefix; the in-tree
 #                                                              spellings ("rtl/extended.h",
 #                                                              "coinfold/coinfold.h") keep working
-#   lib/libcoinfold_*.a                                         the layers (static)
+#   lib/libcoinfold_*.a, lib/coinfold-objects/                 the layers (static), the display
+#                                                              registrations (objects)
 #   lib/cmake/Coinfold/                                         the package configuration
 #   lib/pkgconfig/coinfold.pc, coinfold-numbers.pc
-#   bin/coinfold-fmt, bin/coinfold-sample, share/man/man1/coinfold-fmt.1
+#   bin/coinfold-fmt, bin/coinfold-sample, share/man/man1/coinfold-fmt.1.gz, share/doc/coinfold/
 #
-# Exported targets (namespace Coinfold::):
-#   numbers   the number engine alone: rtl + amount, no window system and no outside library
-#   platform  the class library on the window system with the offscreen display (vcl, win, gdi)
-#   control   the amount field TCoinfold on the platform
-# and, one per layer, rtl, amount, gdi, win, display_offscreen, vcl, display_x11, display_tty,
-# display_tty_register (link this one to offer --platform=tty).
+# Components and their export sets (namespace Coinfold::; see CoinfoldConfig.cmake.in):
+#   numbers   Coinfold::numbers: the number engine alone (rtl + amount), no outside library
+#   platform  Coinfold::platform (vcl, win, gdi, the offscreen display) and Coinfold::control
+#   x11, tty  the displays with their registration objects (display_x11_register, ...)
+# Every layer is a target of its own as well: Coinfold::rtl, amount, gdi, win, vcl, ...
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
