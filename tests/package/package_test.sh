@@ -1,6 +1,6 @@
 #!/bin/sh
 # One step of the package tests (tests/package/CMakeLists.txt gives the environment):
-#   package_test.sh install|examples_build|example_numbers|example_form|pkgconfig|
+#   package_test.sh install|examples_build|example_numbers|example_form|numbers_alone|pkgconfig|
 #                   deb_build|deb_contents|deb_run
 # CMAKE, CPACK, CXX, BUILD_DIR (the built tree), SOURCE_DIR, WORK (scratch), VERSION.
 set -eu
@@ -116,6 +116,27 @@ example_form)
   expect_line "$out" "ActiveControl=Amount"
   expect_line "$out" "Amount.Text=42"
   expect_line "$out" "ValueLabel.Caption=Value: 42"
+  ;;
+
+numbers_alone)
+  # Without any pkg-config module to be found, the number engine still configures and builds;
+  # the control is refused with the modules it lacks.
+  out="$WORK/numbers_alone"
+  rm -rf "$out"
+  PKG_CONFIG_LIBDIR="$WORK/no-such-dir" PKG_CONFIG_PATH="" "$CMAKE" -S "$SOURCE_DIR/examples" \
+    -B "$out" -G Ninja -DCMAKE_CXX_COMPILER="$CXX" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DCOINFOLD_EXAMPLES_FORM=OFF >"$out.log" 2>&1 ||
+    { cat "$out.log" >&2; fail "the number engine alone does not configure without pkg-config modules"; }
+  "$CMAKE" --build "$out" >>"$out.log" 2>&1 || { cat "$out.log" >&2; fail "building amount_numbers"; }
+  check_numbers_example "$out/amount_numbers"
+  rm -rf "$out-form"
+  if PKG_CONFIG_LIBDIR="$WORK/no-such-dir" PKG_CONFIG_PATH="" "$CMAKE" -S "$SOURCE_DIR/examples" \
+      -B "$out-form" -G Ninja -DCMAKE_CXX_COMPILER="$CXX" -DCMAKE_PREFIX_PATH="$prefix" \
+      -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF >"$out-form.log" 2>&1; then
+    fail "the control was found without FreeType, fontconfig and libpng"
+  fi
+  grep -q "missing pkg-config modules: freetype2 fontconfig libpng (for platform)" "$out-form.log" ||
+    { cat "$out-form.log" >&2; fail "no message naming the missing modules"; }
   ;;
 
 pkgconfig)
