@@ -35,14 +35,14 @@ class TAmountForm : public vcl::TForm {
 };
 
 const vcl::TClassInfo& TAmountForm::StaticClassInfo() {
-  static const vcl::TClassInfo info = vcl::ClassBuilder<TAmountForm, vcl::TForm>("TAmountForm")
-                                          .Field("Amount", &TAmountForm::Amount)
-                                          .Field("ValueLabel", &TAmountForm::ValueLabel)
-                                          .Field("ClearButton", &TAmountForm::ClearButton)
-                                          .Method("AmountChange", &TAmountForm::AmountChange)
-                                          .Method("ClearButtonClick",
-                                                  &TAmountForm::ClearButtonClick)
-                                          .Build();
+  static const vcl::TClassInfo info =
+      vcl::ClassBuilder<TAmountForm, vcl::TForm>("TAmountForm")
+          .Field("Amount", &TAmountForm::Amount)
+          .Field("ValueLabel", &TAmountForm::ValueLabel)
+          .Field("ClearButton", &TAmountForm::ClearButton)
+          .Method("AmountChange", &TAmountForm::AmountChange)
+          .Method("ClearButtonClick", &TAmountForm::ClearButtonClick)
+          .Build();
   return info;
 }
 
