@@ -41,11 +41,13 @@ check_header_closure() {
   done
 }
 
-# build_examples PREFIX BUILD: configures and builds examples/ as an outside project would.
+# build_examples PREFIX BUILD: configures and builds examples/ as an outside project would,
+# with the warnings such a project may well turn into errors (the installed headers must pass).
 build_examples() {
   rm -rf "$2"
   "$CMAKE" -S "$SOURCE_DIR/examples" -B "$2" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_COMPILER="$CXX" -DCMAKE_PREFIX_PATH="$1" \
+    -DCMAKE_CXX_FLAGS="-Wall -Wextra -Wpedantic -Werror" \
     -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF >"$2.configure.log" 2>&1 ||
     { cat "$2.configure.log" >&2; fail "configuring the examples against $1"; }
   found="$(sed -n 's/^Coinfold_DIR:PATH=//p' "$2/CMakeCache.txt")"
