@@ -44,8 +44,8 @@ class Xvfb {
     if (pid_ == 0) {
       close(fds[0]);
       const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-             "-nolisten", "tcp", "-noreset", "-dpi", "120", static_cast<char*>(nullptr));
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+             "tcp", "-noreset", "-dpi", "120", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
@@ -107,10 +107,11 @@ class X11Sample : public ::testing::Test {
   void StartSample(const std::vector<std::string>& extra = {}) {
     std::vector<std::string> argv = {kSample, "--platform=x11", "--dump-at-exit"};
     argv.insert(argv.end(), extra.begin(), extra.end());
-    app_ = pngtest::Start({argv, {"COINFOLD_CARET_BLINK_MS=0", "LC_ALL=C"}, dir_ + "/dump.txt",
-                           dir_ + "/err.txt"});
+    app_ = pngtest::Start(
+        {argv, {"COINFOLD_CARET_BLINK_MS=0", "LC_ALL=C"}, dir_ + "/dump.txt", dir_ + "/err.txt"});
     ASSERT_GT(app_, 0);
-    window_ = Shell(std::string("timeout 10 xdotool search --sync --name '^") + kTitle + "$'");
+    window_ = Shell(std::string("timeout 10 xdotool search --sync --onlyvisible --name '^") +
+                    kTitle + "$'");
     while (!window_.empty() && window_.back() == '\n') window_.pop_back();
     ASSERT_FALSE(window_.empty()) << "no window appeared\n" << pngtest::ReadFile(dir_ + "/err.txt");
     ASSERT_EQ(window_.find('\n'), std::string::npos) << "more than one window: " << window_;
@@ -127,8 +128,8 @@ class X11Sample : public ::testing::Test {
   // server knows the owner.
   void OfferClipboard(const std::string& text) {
     pngtest::WriteFile(dir_ + "/clip.txt", text);
-    clip_ = pngtest::Start({{"/usr/bin/env", "xclip", "-selection", "clipboard", "-quiet",
-                             "-loops", "0", "-i", dir_ + "/clip.txt"},
+    clip_ = pngtest::Start({{"/usr/bin/env", "xclip", "-selection", "clipboard", "-quiet", "-loops",
+                             "0", "-i", dir_ + "/clip.txt"},
                             {},
                             "",
                             ""});
@@ -204,7 +205,8 @@ TEST_F(X11Sample, PersonsStepsReachTheDumpAndTheWindowEqualsTheOffscreenPicture)
   const std::string offscreen_dump = RunOffscreen(
       "key Tab Tab Tab\ntype 25\nscreenshot " + editing +
       "\nkey Tab\ntype -100\nkey Tab\nclipboard 1234.5\nkey shift+Tab shift+Tab shift+Insert\n"
-      "click Button3\nscreenshot " + listed + "\n");
+      "click Button3\nscreenshot " +
+      listed + "\n");
 
   ASSERT_NO_FATAL_FAILURE(StartSample());
   X("key --delay 10 Tab Tab Tab");  // Button2, Button3, Amount (its text selected)
@@ -262,7 +264,7 @@ TEST_F(X11Sample, DesktopPixelsPerInchScaleTheWindowAsOffscreen) {
   const std::string start = dir_ + "/start96.png";
   RunOffscreen("screenshot " + start + "\n", {"--ppi=96"});
   int status = 0;
-  Shell("echo 'Xft.dpi: 96' | xrdb -merge 2>&1", &status);
+  Shell("echo 'Xft.dpi: 96' | xrdb -nocpp -merge 2>&1", &status);
   ASSERT_EQ(status, 0);
   StartSample();
   Shell("xrdb -remove 2>&1");  // read at start; later tests see the server's own figure

@@ -9,3 +9,9 @@ coinfold_add_test(NAME x11_sample_e2e_test SOURCES x11_sample_e2e_test.cpp
 target_compile_definitions(x11_sample_e2e_test PRIVATE
   COINFOLD_SAMPLE="$<TARGET_FILE:coinfold-sample>")
 add_dependencies(x11_sample_e2e_test coinfold-sample)
+
+# Not a test: measures the time from starting the sample to its first complete frame on x11.
+pkg_check_modules(COINFOLD_FIRST_FRAME_X11 REQUIRED IMPORTED_TARGET x11)
+add_executable(x11_sample_first_frame x11_sample_first_frame.cpp)
+target_link_libraries(x11_sample_first_frame PRIVATE coinfold_png_compare
+  PkgConfig::COINFOLD_FIRST_FRAME_X11 coinfold_options)

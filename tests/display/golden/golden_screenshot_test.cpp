@@ -63,7 +63,9 @@ struct Case {
   int ppi;
   const char* steps;  // script lines before the screenshot
 };
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 // The focus starts on Button1; three Tabs reach Amount, which selects its whole text.
 const Case kCases[] = {
@@ -86,8 +88,8 @@ TEST_P(GoldenScreenshot, ProgramDrawsTheGoldenPicture) {
   const std::string script = dir + "/script.txt";
   pngtest::WriteFile(script, std::string(c.steps) + "screenshot " + shot + "\nclose\n");
   const std::string err = dir + "/err.txt";
-  const int status = pngtest::Run({{kSample, "--script=" + script, "--ppi=" + std::to_string(c.ppi)},
-                                   {"LC_ALL=C"}, "", err});
+  const int status = pngtest::Run(
+      {{kSample, "--script=" + script, "--ppi=" + std::to_string(c.ppi)}, {"LC_ALL=C"}, "", err});
   ASSERT_EQ(status, 0) << pngtest::ReadFile(err);
   ExpectMatchesGolden(c.name, shot);
   fs::remove_all(dir);
@@ -124,8 +126,7 @@ TEST(GoldenMessageBox, StopBoxOverTheSampleWindow) {
   });
   vcl::Application->ShowException(rtl::Exception("Error creating window"));
   EXPECT_TRUE(box_seen) << "no message box was active while it was shown";
-  EXPECT_FALSE(win::IsWindow(win::GetActiveWindow()) &&
-               win::GetActiveWindow() != Form1->Handle())
+  EXPECT_FALSE(win::IsWindow(win::GetActiveWindow()) && win::GetActiveWindow() != Form1->Handle())
       << "Return closes the box";
   EXPECT_EQ(write_error, "");
   ExpectMatchesGolden("message_box", shot);

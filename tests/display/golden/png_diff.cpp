@@ -93,10 +93,9 @@ std::string Describe(const Difference& d, const Image& a, const Image& b) {
   if (!d.same_size)
     return "sizes differ: " + std::to_string(a.width) + "x" + std::to_string(a.height) +
            " against " + std::to_string(b.width) + "x" + std::to_string(b.height);
-  return std::to_string(d.differing) + " pixels differ, within (" + std::to_string(d.left) +
-         "," + std::to_string(d.top) + ")-(" + std::to_string(d.right) + "," +
-         std::to_string(d.bottom) + "); largest channel step " +
-         std::to_string(d.largest_channel_step);
+  return std::to_string(d.differing) + " pixels differ, within (" + std::to_string(d.left) + "," +
+         std::to_string(d.top) + ")-(" + std::to_string(d.right) + "," + std::to_string(d.bottom) +
+         "); largest channel step " + std::to_string(d.largest_channel_step);
 }
 
 }  // namespace pngtest

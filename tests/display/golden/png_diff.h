@@ -18,9 +18,9 @@ bool ReadPng(const std::string& path, Image& image, std::string& error);
 
 struct Difference {
   bool same_size = false;
-  long differing = 0;              // pixels whose colour differs by more than the tolerance
+  long differing = 0;  // pixels whose colour differs by more than the tolerance
   int left = 0, top = 0, right = 0, bottom = 0;  // bounding box of those pixels
-  int largest_channel_step = 0;    // the largest difference of one colour channel
+  int largest_channel_step = 0;                  // the largest difference of one colour channel
 };
 
 // Compares A with B; a channel difference up to TOLERANCE counts as equal.

@@ -69,7 +69,9 @@ int Wait(int pid, int timeout_ms) {
   return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
 }
 
-int Run(const Program& program, int timeout_ms) { return Wait(Start(program), timeout_ms); }
+int Run(const Program& program, int timeout_ms) {
+  return Wait(Start(program), timeout_ms);
+}
 
 std::string Shell(const std::string& command, int* status) {
   std::string out;
