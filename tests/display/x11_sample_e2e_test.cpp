@@ -80,7 +80,7 @@ std::map<std::string, std::string> ParseDump(const std::string& text) {
 class X11Sample : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    for (const char* tool : {"Xvfb", "xdotool", "xclip", "import", "xrdb"})
+    for (const char* tool : {"Xvfb", "xdotool", "xclip", "import"})
       if (!Have(tool)) {
         missing_ = tool;
         return;
@@ -261,6 +261,7 @@ TEST_F(X11Sample, TitleAndCopyingToTheClipboardOfOtherPrograms) {
 // With the desktop's Xft.dpi at 96 the sample scales its layout as the offscreen platform does
 // at --ppi=96: the same picture at start.
 TEST_F(X11Sample, DesktopPixelsPerInchScaleTheWindowAsOffscreen) {
+  if (!Have("xrdb")) GTEST_SKIP() << "xrdb is not installed";
   const std::string start = dir_ + "/start96.png";
   RunOffscreen("screenshot " + start + "\n", {"--ppi=96"});
   int status = 0;
