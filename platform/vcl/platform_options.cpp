@@ -122,8 +122,8 @@ bool ParsePlatformOptions(int argc, const char* const* argv, PlatformOptions& op
       continue;
     }
     const bool known = name == "--platform" || name == "--script" || name == "--screen" ||
-                       name == "--ppi" || name == "--profile" ||
-                       name == "--fail-alloc" || name == "--fail-window";
+                       name == "--ppi" || name == "--profile" || name == "--fail-alloc" ||
+                       name == "--fail-window";
     if (!known) {
       error = "unknown option '" + name + "' (" + kUsage + ")";
       return false;
