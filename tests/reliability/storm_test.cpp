@@ -23,6 +23,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "coinfold/amount_text.h"
@@ -108,9 +109,17 @@ class Storm : public ::testing::Test {
     vcl::Application->ProcessMessages();
     fields_ = {Form1->Coinfold1, Form1->Coinfold2, Form1->Coinfold3};
     for (TCoinfold* f : fields_) source_.push_back(f->Text());
+    // The text a field is left with is what it holds as its OnExit fires (the focus may pass
+    // through a field within one event: a held Tab).
+    vcl::SetEventTracer([this](const vcl::TComponent& c, const char* event) {
+      if (std::string_view(event) != "OnExit") return;
+      for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (&c == fields_[i]) source_[i] = fields_[i]->Text();
+    });
   }
 
   void TearDown() override {
+    vcl::SetEventTracer({});
     win::SetMessageBoxObserver({});
     vcl::Application->Reset();
     Form1 = nullptr;
@@ -130,8 +139,9 @@ class Storm : public ::testing::Test {
     return s;
   }
 
-  void PressKey(const vcl::ScriptKey& k) {
-    win::InputKeyDown(k.vk, k.mods, k.typed);
+  // Key down (REPEATS times, as a held key repeats) and key up.
+  void PressKey(const vcl::ScriptKey& k, int repeats = 1) {
+    for (int i = 0; i < repeats; ++i) win::InputKeyDown(k.vk, k.mods, k.typed);
     win::InputKeyUp(k.vk, k.mods);
   }
 
@@ -169,8 +179,9 @@ class Storm : public ::testing::Test {
       what << "virtual key " << vk << " with modifiers " << mods;
     } else if (kind < 30) {  // a named key
       const auto& [name, key] = keys_[rng_() % keys_.size()];
-      PressKey(key);
-      what << "key " << name;
+      const int repeats = rng_() % 10 == 0 ? 2 + int(rng_() % 4) : 1;
+      PressKey(key, repeats);
+      what << "key " << name << (repeats > 1 ? " held for " + std::to_string(repeats) : "");
     } else if (kind < 65) {  // a typed character, any byte value
       const unsigned char c = rng_() % 2 ? static_cast<unsigned char>(rng_() % 256)
                                          : kAmountCharacters[rng_() % kAmountCharacters.size()];
@@ -247,10 +258,7 @@ class Storm : public ::testing::Test {
     }
     for (std::size_t i = 0; i < 2; ++i) {
       TCoinfold* f = fields_[i];
-      if (Focused(f)) {
-        source_[i] = f->Text();
-        continue;
-      }
+      if (Focused(f)) continue;
       const std::string expected = AfterFocusLost(*f, source_[i]);
       if (f->Text() != expected)
         return ::testing::AssertionFailure()
