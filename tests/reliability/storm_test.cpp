@@ -119,6 +119,8 @@ class Storm : public ::testing::Test {
   }
 
   void TearDown() override {
+    rtl::DecimalSeparator = '.';
+    rtl::ThousandSeparator = ',';
     vcl::SetEventTracer({});
     win::SetMessageBoxObserver({});
     vcl::Application->Reset();
@@ -357,6 +359,18 @@ TEST_F(Storm, RandomInputKeepsEveryInvariant) {
   const win::GlobalAccount a = win::GetGlobalAccount();
   EXPECT_EQ(a.live, 0) << "blocks left after the form was freed";
   EXPECT_EQ(a.allocated, a.freed);
+}
+
+// The same under a locale with a decimal comma and a thousands point: the keystroke filter,
+// the cleaning of pasted text and the patterns all follow the locale's separators.
+TEST_F(Storm, DecimalCommaLocaleKeepsEveryInvariant) {
+  rtl::DecimalSeparator = ',';
+  rtl::ThousandSeparator = '.';
+  StartForm();
+  RunStorm(std::min(EventsFromEnvironment(), 20000L));
+  Form1->Free();
+  Form1 = nullptr;
+  EXPECT_EQ(win::GetGlobalAccount().live, 0) << "blocks left after the form was freed";
 }
 
 // With the Nth global allocation failing, the Nth field's window runs on the application's
