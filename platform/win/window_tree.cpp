@@ -138,6 +138,18 @@ COLORREF ControlColors(HWND child, gdi::DC& dc, COLORREF default_text, COLORREF 
 
 namespace {
 
+// Window coordinates are 16-bit numbers (mouse positions travel as signed 16-bit numbers): a
+// position or size beyond that range is held at its end, so that adding a size to a position,
+// or a parent's origin to a child's, cannot overflow.
+constexpr int kLowestCoordinate = -32768, kHighestCoordinate = 32767;
+RECT RectAt(int x, int y, int width, int height) {
+  x = std::clamp(x, kLowestCoordinate, kHighestCoordinate);
+  y = std::clamp(y, kLowestCoordinate, kHighestCoordinate);
+  width = std::clamp(width, 0, kHighestCoordinate);
+  height = std::clamp(height, 0, kHighestCoordinate);
+  return {x, y, x + width, y + height};
+}
+
 // Takes a finished window out of every structure; the record goes when no message runs.
 void FinishWindow(HWND hwnd) {
   State& s = S();
@@ -227,7 +239,7 @@ HWND CreateWindowEx(DWORD ex_style, const char* class_name, const char* window_n
   w.ex_style = ex_style;
   w.instance = instance;
   w.text = window_name ? window_name : "";
-  w.rect = {x, y, x + std::max(0, width), y + std::max(0, height)};
+  w.rect = RectAt(x, y, width, height);
   if (style & WS_CHILD) {
     w.parent = parent;
     w.id = menu;
@@ -533,7 +545,7 @@ bool MoveWindow(HWND hwnd, int x, int y, int width, int height, bool repaint) {
   if (!w) return false;
   Pin pin(hwnd);
   RECT old = w->rect;
-  RECT now{x, y, x + std::max(0, width), y + std::max(0, height)};
+  RECT now = RectAt(x, y, width, height);
   bool moved = old.left != now.left || old.top != now.top;
   bool sized = old.Width() != now.Width() || old.Height() != now.Height();
   if (!moved && !sized) return true;
