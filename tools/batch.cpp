@@ -6,7 +6,7 @@
 #include <cstring>
 #include <ostream>
 
-#include "tools/escapes.h"
+#include "rtl/escape.h"
 
 namespace coinfold::fmt {
 namespace {
@@ -17,7 +17,7 @@ constexpr std::size_t kWriteThreshold = 1 << 16;
 
 void AppendAnswer(bool ok, std::string_view text, std::string& out) {
   out += ok ? "ok\t" : "error\t";
-  AppendEscaped(text, out);
+  rtl::AppendEscaped(text, out);
   out += '\n';
 }
 
@@ -54,7 +54,7 @@ void BatchAnswerer::Answer(std::string_view line, std::string& out) {
 
   std::string_view args[kMaxFields];
   for (std::size_t i = 0; i < count; ++i) {
-    if (!UnescapeField(raw[i], fields_[i], error_)) {
+    if (!rtl::UnescapeText(raw[i], fields_[i], error_)) {
       AppendAnswer(false, "field " + std::to_string(i + 1) + ": " + error_, out);
       return;
     }

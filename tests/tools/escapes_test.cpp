@@ -1,4 +1,4 @@
-#include "tools/escapes.h"
+#include "rtl/escape.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,11 @@
 
 namespace {
 
-using coinfold::fmt::AppendEscaped;
-using coinfold::fmt::UnescapeField;
+using rtl::AppendEscaped;
 
 std::string Unescaped(const std::string& field) {
   std::string out, error;
-  EXPECT_TRUE(UnescapeField(field, out, error)) << field << ": " << error;
+  EXPECT_TRUE(rtl::UnescapeText(field, out, error)) << field << ": " << error;
   return out;
 }
 
@@ -32,11 +31,11 @@ TEST(Escapes, DecodesEveryEscape) {
 TEST(Escapes, RefusesBrokenEscapesWithAMessage) {
   for (const std::string field : {R"(\)", R"(ab\q)", R"(\x)", R"(\x4)", R"(\x4g)", R"(\X41)"}) {
     std::string out, error;
-    EXPECT_FALSE(UnescapeField(field, out, error)) << field;
+    EXPECT_FALSE(rtl::UnescapeText(field, out, error)) << field;
     EXPECT_NE(error.find("bad escape"), std::string::npos) << field;
   }
   std::string out, error;
-  UnescapeField(R"(1\q2)", out, error);
+  rtl::UnescapeText(R"(1\q2)", out, error);
   EXPECT_EQ(error, R"(bad escape '\q' (use \\, \t, \n, \r or \xHH))");
 }
 
