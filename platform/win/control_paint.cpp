@@ -53,4 +53,20 @@ int PrefixedWidth(HFONT font, std::string_view text, bool no_prefix) {
   return gdi::GetTextExtent(font, StripPrefix(text).text).cx;
 }
 
+Window* BeginSunkenBox(HWND hwnd, gdi::DC& dc, RECT (*inner)(HWND)) {
+  Window* w = Find(hwnd);
+  if (!w) return nullptr;
+  const bool enabled = !(w->style & WS_DISABLED);
+  const COLORREF text = gdi::GetSysColor(enabled ? gdi::COLOR_WINDOWTEXT : gdi::COLOR_GRAYTEXT);
+  const COLORREF back = ControlColors(hwnd, dc, text, gdi::GetSysColor(gdi::COLOR_WINDOW));
+  if (!(w = Find(hwnd))) return nullptr;
+  if (!enabled) dc.SetTextColor(text);
+  const RECT client = ClientRectOf(*w);
+  dc.FillRect(client, back);
+  if (w->style & WS_BORDER) dc.DrawEdge(client, gdi::Edge::Sunken);
+  dc.IntersectClip(inner(hwnd));
+  dc.SetBkMode(gdi::BkMode::Transparent);
+  return w;
+}
+
 }  // namespace win::internal

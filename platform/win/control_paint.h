@@ -28,4 +28,10 @@ PrefixText StripPrefix(std::string_view text);
 void DrawPrefixed(gdi::DC& dc, int x, int y, std::string_view text, bool no_prefix);
 int PrefixedWidth(HFONT font, std::string_view text, bool no_prefix);
 
+// Starts painting a white sunken box (an edit or a list box): the text colour (grey when
+// disabled) and background as the parent answers WM_CTLCOLOR, the background and the sunken
+// border drawn, the clip cut to INNER(hwnd) and text drawn transparently. Returns the window, or
+// nullptr when it went away while the parent answered.
+Window* BeginSunkenBox(HWND hwnd, gdi::DC& dc, RECT (*inner)(HWND));
+
 }  // namespace win::internal

@@ -349,20 +349,10 @@ void KeyDown(HWND hwnd, EditState& st, WPARAM vk) {
 void PaintEdit(HWND hwnd) {
   PAINTSTRUCT ps;
   gdi::DC* dc = BeginPaint(hwnd, ps);
-  Window* w = Find(hwnd);
   EditState* st = StateOf(hwnd);
-  if (!dc || !w || !st) return EndPaint(hwnd, ps);
-  bool enabled = !(w->style & WS_DISABLED);
-  COLORREF text = gdi::GetSysColor(enabled ? gdi::COLOR_WINDOWTEXT : gdi::COLOR_GRAYTEXT);
-  COLORREF back = ControlColors(hwnd, *dc, text, gdi::GetSysColor(gdi::COLOR_WINDOW));
-  if (!(w = Find(hwnd))) return EndPaint(hwnd, ps);
-  if (!enabled) dc->SetTextColor(text);
-  RECT client = ClientRectOf(*w);
-  dc->FillRect(client, back);
-  if (w->style & WS_BORDER) dc->DrawEdge(client, gdi::Edge::Sunken);
+  Window* w = dc && st ? BeginSunkenBox(hwnd, *dc, TextArea) : nullptr;
+  if (!w) return EndPaint(hwnd, ps);
   RECT area = TextArea(hwnd);
-  dc->IntersectClip(area);
-  dc->SetBkMode(gdi::BkMode::Transparent);
 
   const std::string& s = st->text.Text();
   auto lines = Lines(st->text);

@@ -73,20 +73,10 @@ int IndexAt(HWND hwnd, const ListState& st, int y) {
 void PaintList(HWND hwnd) {
   PAINTSTRUCT ps;
   gdi::DC* dc = BeginPaint(hwnd, ps);
-  Window* w = Find(hwnd);
   ListState* st = StateOf(hwnd);
-  if (!dc || !w || !st) return EndPaint(hwnd, ps);
-  bool enabled = !(w->style & WS_DISABLED);
-  COLORREF text = gdi::GetSysColor(enabled ? gdi::COLOR_WINDOWTEXT : gdi::COLOR_GRAYTEXT);
-  COLORREF back = ControlColors(hwnd, *dc, text, gdi::GetSysColor(gdi::COLOR_WINDOW));
-  if (!(w = Find(hwnd))) return EndPaint(hwnd, ps);
-  if (!enabled) dc->SetTextColor(text);
-  RECT client = ClientRectOf(*w);
-  dc->FillRect(client, back);
-  if (w->style & WS_BORDER) dc->DrawEdge(client, gdi::Edge::Sunken);
+  Window* w = dc && st ? BeginSunkenBox(hwnd, *dc, Inner) : nullptr;
+  if (!w) return EndPaint(hwnd, ps);
   RECT in = Inner(hwnd);
-  dc->IntersectClip(in);
-  dc->SetBkMode(gdi::BkMode::Transparent);
   int h = ItemHeight(hwnd, *st);
   int text_y = std::max(0, (h - dc->GetTextMetrics().height) / 2);
   bool focused = GetFocus() == hwnd;
