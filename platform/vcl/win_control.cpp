@@ -1,5 +1,7 @@
 #include "vcl/win_control.h"
 
+#include <exception>
+
 #include <algorithm>
 #include <vector>
 
@@ -233,12 +235,24 @@ bool TWinControl::Showing() const {
 void TWinControl::UpdateShowing() {
   if (Showing()) {
     HandleNeeded();
-    for (TControl* c : std::vector<TControl*>(controls_))
-      if (auto* w = dynamic_cast<TWinControl*>(c)) w->UpdateShowing();
+    // A child whose window cannot be made must not keep this window and its other children
+    // hidden (a person could then neither see nor close the form): show the rest, then report
+    // the first failure.
+    std::exception_ptr failure;
+    for (TControl* c : std::vector<TControl*>(controls_)) {
+      if (auto* w = dynamic_cast<TWinControl*>(c)) {
+        try {
+          w->UpdateShowing();
+        } catch (...) {
+          if (!failure) failure = std::current_exception();
+        }
+      }
+    }
     if (!showing_) {
       showing_ = true;
       ShowWindow(handle_, SW_SHOW);
     }
+    if (failure) std::rethrow_exception(failure);
   } else if (handle_ && showing_) {
     showing_ = false;
     ShowWindow(handle_, SW_HIDE);

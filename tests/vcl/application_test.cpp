@@ -92,11 +92,21 @@ TEST_F(ApplicationTest, FailedWindowCreationRaisesOutOfResources) {
 
 TEST_F(ApplicationTest, ShowingFailsInRunAreReportedAndTheLoopRuns) {
   TDemoForm* form = CreateDemoForm();
-  (void)form;
   win::FailWindowCreation(2);  // the form's window works, the first control's does not
   DismissNextBox();
+  // While the loop runs, the form and its other controls are on the screen: a person can still
+  // see and close the window.
+  bool form_shown = false, others_shown = false;
+  win::AddInputSource([&] {
+    form_shown = win::IsWindowVisible(form->Handle());
+    others_shown =
+        form->ListBox1->HandleAllocated() && win::IsWindowVisible(form->ListBox1->Handle());
+    return false;
+  });
   EXPECT_EQ(Application->Run(), 0);
   EXPECT_EQ(boxes_, (Events{"Coinfold|Error creating window."}));
+  EXPECT_TRUE(form_shown);
+  EXPECT_TRUE(others_shown);
 }
 
 class TThrowingForm : public TForm {
