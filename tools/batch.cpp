@@ -52,18 +52,21 @@ void BatchAnswerer::Answer(std::string_view line, std::string& out) {
     line.remove_prefix(tab + 1);
   }
 
+  // The request and the field count are judged first: a line that names no request, or gives
+  // it the wrong number of fields, is a bad request whatever its arguments hold.
+  const RequestInfo* request =
+      rtl::UnescapeText(raw[0], fields_[0], error_) ? FindRequest(fields_[0]) : nullptr;
+  if (request == nullptr || request->argument_count != count - 1) {
+    AppendAnswer(false, kBadRequest, out);
+    return;
+  }
   std::string_view args[kMaxFields];
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t i = 1; i < count; ++i) {
     if (!rtl::UnescapeText(raw[i], fields_[i], error_)) {
       AppendAnswer(false, "field " + std::to_string(i + 1) + ": " + error_, out);
       return;
     }
     args[i] = fields_[i];
-  }
-  const RequestInfo* request = FindRequest(args[0]);
-  if (request == nullptr || request->argument_count != count - 1) {
-    AppendAnswer(false, kBadRequest, out);
-    return;
   }
   const bool ok = runner_.Run(*request, std::span(args + 1, count - 1), result_);
   AppendAnswer(ok, result_, out);

@@ -95,6 +95,10 @@ TEST(BatchRequests, UnknownRequestsAndWrongFieldCountsAreBadRequests) {
       {"sum\t1\t2\t3", "error\tbad request"},
       {"sum\t1\t2\t3\t4\t5", "error\tbad request"},
       {"\t", "error\tbad request"},
+      // Decided before any argument is decoded: a bad escape does not hide a bad request.
+      {"frobnicate\t1\\q", "error\tbad request"},
+      {"clean\t1\\q\t2", "error\tbad request"},
+      {"cl\\qan\t1", "error\tbad request"},
       {"clean\t7", "ok\t7"},  // and the batch goes on
   });
 }
