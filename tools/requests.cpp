@@ -38,6 +38,14 @@ constexpr rtl::TColor kNegativeMark = rtl::clRed;
 // Patterns are few in practice; a batch cycling through more only recompiles.
 constexpr std::size_t kPatternCacheSize = 64;
 
+// Converts NUMBER as the platform does; on failure puts the conversion's message in RESULT.
+bool ConvertNumber(std::string_view number, char decimal_separator, rtl::Extended& value,
+                   std::string& result) {
+  if (rtl::TextToFloat(number, value, decimal_separator)) return true;
+  result = rtl::InvalidFloatMessage(number);
+  return false;
+}
+
 }  // namespace
 
 const RequestInfo* FindRequest(std::string_view name) {
@@ -65,10 +73,7 @@ bool RequestRunner::Clean(std::span<const std::string_view> args, std::string& r
 
 bool RequestRunner::Convert(std::span<const std::string_view> args, std::string& result) {
   rtl::Extended value;
-  if (!rtl::TextToFloat(args[0], value, separators_.decimal)) {
-    result = rtl::InvalidFloatMessage(args[0]);
-    return false;
-  }
+  if (!ConvertNumber(args[0], separators_.decimal, value, result)) return false;
   result = rtl::FormatExtendedG21(value);
   return true;
 }
@@ -83,20 +88,14 @@ bool RequestRunner::Value(std::span<const std::string_view> args, std::string& r
 
 bool RequestRunner::General(std::span<const std::string_view> args, std::string& result) {
   rtl::Extended value;
-  if (!rtl::TextToFloat(args[0], value, separators_.decimal)) {
-    result = rtl::InvalidFloatMessage(args[0]);
-    return false;
-  }
+  if (!ConvertNumber(args[0], separators_.decimal, value, result)) return false;
   result = rtl::FloatToStr(value, separators_);
   return true;
 }
 
 bool RequestRunner::Format(std::span<const std::string_view> args, std::string& result) {
   rtl::Extended value;
-  if (!rtl::TextToFloat(args[1], value, separators_.decimal)) {
-    result = rtl::InvalidFloatMessage(args[1]);
-    return false;
-  }
+  if (!ConvertNumber(args[1], separators_.decimal, value, result)) return false;
   FormatWith(StoredPattern(args[0]), value, result);
   return true;
 }
