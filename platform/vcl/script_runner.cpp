@@ -38,6 +38,12 @@ void ScriptRunner::Install(std::shared_ptr<ScriptRunner> runner) {
 
 bool ScriptRunner::Step() {
   if (failed_ || next_ >= commands_.size()) return false;
+  // The controls a script clicks are known only once the main form exists: check them all
+  // before the first line runs, so that a script naming a control the form lacks runs nothing.
+  if (!names_checked_) {
+    names_checked_ = true;
+    if (!CheckClickTargets()) return false;
+  }
   const ScriptCommand& command = commands_[next_++];
   std::string error;
   if (!Run(command, error)) {
@@ -48,6 +54,22 @@ bool ScriptRunner::Step() {
     return false;
   }
   return next_ < commands_.size();
+}
+
+bool ScriptRunner::CheckClickTargets() {
+  TForm* form = hooks_.main_form();
+  if (!form) return true;  // reported by the first line that needs the form
+  for (const ScriptCommand& command : commands_) {
+    if (command.kind != ScriptCommand::Kind::Click || command.text == form->Name()) continue;
+    if (!dynamic_cast<TWinControl*>(form->FindComponent(command.text))) {
+      failed_ = true;
+      err_ << "script line " << command.line << ": the main window has no control named '"
+           << command.text << "'; nothing of the script was run" << std::endl;
+      hooks_.on_failure();
+      return false;
+    }
+  }
+  return true;
 }
 
 TForm* ScriptRunner::MainForm(std::string& error) {

@@ -56,10 +56,13 @@ class ScriptRunner {
   std::ostream& err_;
   Hooks hooks_;
   std::size_t next_ = 0;
+  bool names_checked_ = false;
   bool failed_ = false;
   bool tracing_ = false;
 
   bool Run(const ScriptCommand& command, std::string& error);
+  // False, after reporting it, when a click names a control the main form does not have.
+  bool CheckClickTargets();
   bool Click(const std::string& name, std::string& error);
   bool Screenshot(const std::string& path, std::string& error);
   void SetTrace(bool on);

@@ -144,10 +144,15 @@ TEST_F(ScriptRunTest, TheRunEndsAfterTheLastLineWithItsEffectsComplete) {
   EXPECT_EQ(DumpValue(out_.str(), "Edit2.Text"), "9");
 }
 
+TEST_F(ScriptRunTest, AClickOnAControlTheFormDoesNotHaveRunsNothingOfTheScript) {
+  EXPECT_EQ(RunScript("dump\ntype 5\nclick NoSuchButton\ndump\n"), 2);
+  EXPECT_EQ(err_.str(),
+            "script line 3: the main window has no control named 'NoSuchButton'; nothing of the "
+            "script was run\n");
+  EXPECT_EQ(out_.str(), "") << "the lines before it did not run either";
+}
+
 TEST_F(ScriptRunTest, ALineThatFailsWhileRunningStopsTheRunWithStatus2) {
-  EXPECT_EQ(RunScript("type 5\nclick NoSuchButton\ndump\n"), 2);
-  EXPECT_EQ(err_.str(), "script line 2: the main window has no control named 'NoSuchButton'\n");
-  EXPECT_EQ(out_.str(), "") << "nothing after the failed line ran";
 
   out_.str("");
   err_.str("");
