@@ -145,12 +145,12 @@ void DC::TextLine(int x, int y, std::string_view text, int underline_index) {
     backend_->Text(*surface_, clip, x + origin_.x, baseline + origin_.y, font, text,
                    text_color_);
   const int t = font.LineThickness();
-  const FontSpec& spec = font.Spec();
-  if (spec.underline) {
+  const FontSpec& font_spec = font.Attributes();
+  if (font_spec.underline) {
     const int uy = baseline + font.UnderlineOffset();
     FillClipped(Rect{x, uy, x + width, uy + t}, text_color_);
   }
-  if (spec.strike_out) {
+  if (font_spec.strike_out) {
     const int sy = baseline - font.StrikeOutOffset();
     FillClipped(Rect{x, sy, x + width, sy + t}, text_color_);
   }

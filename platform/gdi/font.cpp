@@ -136,7 +136,7 @@ int Round26(long v) { return Floor26(v + 32); }
 
 // ---- Font -----------------------------------------------------------------------------------
 
-Font::Font(const FontSpec& spec) : spec_(spec) {
+Font::Font(const FontSpec& font_spec) : spec_(font_spec) {
   Open();
   if (!data_) EstimateWithoutFace();
 }
@@ -290,11 +290,11 @@ FontTable& Table() {
 
 }  // namespace
 
-HFONT CreateFont(const FontSpec& spec) {
+HFONT CreateFont(const FontSpec& font_spec) {
   FontTable& t = Table();
-  const SpecKey key = KeyOf(spec);
+  const SpecKey key = KeyOf(font_spec);
   if (auto it = t.by_spec.find(key); it != t.by_spec.end()) return it->second;
-  t.fonts.push_back(std::make_unique<Font>(spec));
+  t.fonts.push_back(std::make_unique<Font>(font_spec));
   const HFONT handle = HFONT(t.fonts.size() - 1);
   t.by_spec[key] = handle;
   return handle;
@@ -306,7 +306,7 @@ Font& FontFor(HFONT font) {
   return *t.fonts[font];
 }
 
-const FontSpec& GetFontSpec(HFONT font) { return FontFor(font).Spec(); }
+const FontSpec& GetFontSpec(HFONT font) { return FontFor(font).Attributes(); }
 
 std::string ResolvedFontFile(HFONT font) {
   Font& f = FontFor(font);

@@ -1,5 +1,5 @@
 // Fonts inside the drawing layer: a face found through fontconfig, opened with FreeType at the
-// pixel size the spec asks for, its metrics in whole pixels, and a cache of rendered glyphs.
+// pixel size the font_spec asks for, its metrics in whole pixels, and a cache of rendered glyphs.
 #pragma once
 
 #include <array>
@@ -24,12 +24,12 @@ struct FontData;  // the FreeType face and the glyph cache
 
 class Font {
  public:
-  explicit Font(const FontSpec& spec);
+  explicit Font(const FontSpec& font_spec);
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
-  const FontSpec& Spec() const { return spec_; }
+  const FontSpec& Attributes() const { return spec_; }
   const TextMetrics& Metrics() const { return metrics_; }
   const std::string& File() const { return file_; }  // "" when no face could be found
   int UnderlineOffset() const { return underline_offset_; }  // pixels below the baseline

@@ -55,8 +55,8 @@ struct TextMetrics {
   int ave_char_width = 0, max_char_width = 0;
 };
 
-// Fonts are created once per distinct spec and live to the end of the program.
-HFONT CreateFont(const FontSpec& spec);
+// Fonts are created once per distinct font_spec and live to the end of the program.
+HFONT CreateFont(const FontSpec& font_spec);
 const FontSpec& GetFontSpec(HFONT font);
 
 enum class Edge { Raised, Sunken, RaisedOuter, SunkenOuter };

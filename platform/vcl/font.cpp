@@ -56,14 +56,14 @@ bool TFont::SameAs(const TFont& other) const {
 }
 
 gdi::HFONT TFont::Handle() const {
-  gdi::FontSpec spec;
-  spec.face = name_;
-  spec.height = height_;
-  spec.bold = style_ & fsBold;
-  spec.italic = style_ & fsItalic;
-  spec.underline = style_ & fsUnderline;
-  spec.strike_out = style_ & fsStrikeOut;
-  return gdi::CreateFont(spec);
+  gdi::FontSpec font_spec;
+  font_spec.face = name_;
+  font_spec.height = height_;
+  font_spec.bold = style_ & fsBold;
+  font_spec.italic = style_ & fsItalic;
+  font_spec.underline = style_ & fsUnderline;
+  font_spec.strike_out = style_ & fsStrikeOut;
+  return gdi::CreateFont(font_spec);
 }
 
 int TFont::TextHeight() const {

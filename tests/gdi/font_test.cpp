@@ -21,7 +21,7 @@ TEST(FontTest, FormFontMeasuresTheRecordedTextHeight) {
 }
 
 struct SpecCase {
-  FontSpec spec;
+  FontSpec font_spec;
   int min_height, max_height;
 };
 
@@ -33,8 +33,8 @@ TEST(FontTest, MetricsAreSensible) {
       {{"Unknown Face", -30}, 32, 37},     {{"System", 20}, 20, 20},
   };
   for (const SpecCase& c : cases) {
-    SCOPED_TRACE(c.spec.face + " " + std::to_string(c.spec.height));
-    const TextMetrics m = GetTextMetrics(CreateFont(c.spec));
+    SCOPED_TRACE(c.font_spec.face + " " + std::to_string(c.font_spec.height));
+    const TextMetrics m = GetTextMetrics(CreateFont(c.font_spec));
     EXPECT_GE(m.height, c.min_height);
     EXPECT_LE(m.height, c.max_height);
     EXPECT_EQ(m.ascent + m.descent, m.height);
@@ -102,7 +102,7 @@ TEST(FontTest, Cp1252BytesDrawTheirGlyphs) {
 }
 
 // Drawing is a pure function of its inputs: the same text twice gives the same pixels, and a
-// font created later with the same spec renders the same.
+// font created later with the same font_spec renders the same.
 TEST(FontTest, RenderingIsRepeatable) {
   auto render = [](HFONT f) {
     Surface s = gdi_test::GreySurface(120, 24);

@@ -10,11 +10,11 @@ using namespace vcl;
 class ScalingTest : public VclTest {};
 
 int TextHeightOf(const char* face, int height, bool bold = false) {
-  gdi::FontSpec spec;
-  spec.face = face;
-  spec.height = height;
-  spec.bold = bold;
-  return gdi::GetTextMetrics(gdi::CreateFont(spec)).height;
+  gdi::FontSpec font_spec;
+  font_spec.face = face;
+  font_spec.height = height;
+  font_spec.bold = bold;
+  return gdi::GetTextMetrics(gdi::CreateFont(font_spec)).height;
 }
 
 TEST_F(ScalingTest, AtTheRecordedPixelsPerInchNothingMoves) {
