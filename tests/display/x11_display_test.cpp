@@ -140,9 +140,9 @@ class X11DisplayTest : public ::testing::Test {
     display_.reset();
   }
 
-  // Runs the display's input and the window system's queue until DONE or about two seconds.
+  // Runs the display's input and the window system's queue until DONE or about ten seconds.
   template <class F>
-  bool WaitUntil(F done, int ms = 2000) {
+  bool WaitUntil(F done, int ms = 10000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end) {
       display_->WaitInput(10);
@@ -238,8 +238,14 @@ TEST_F(X11DisplayTest, IconIsNetWmIcon) {
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  XGetWindowProperty(peer_, xwin_, XInternAtom(peer_, "_NET_WM_ICON", False), 0, 4096, False,
-                     XA_CARDINAL, &type, &format, &count, &after, &data);
+  // The program's request and ours travel on two connections: wait until the server has it.
+  WaitUntil([&] {
+    if (data) XFree(data);
+    data = nullptr;
+    XGetWindowProperty(peer_, xwin_, XInternAtom(peer_, "_NET_WM_ICON", False), 0, 4096, False,
+                       XA_CARDINAL, &type, &format, &count, &after, &data);
+    return count == 2u + 32 * 32;
+  });
   ASSERT_EQ(count, 2u + 32 * 32);
   const unsigned long* v = reinterpret_cast<const unsigned long*>(data);
   EXPECT_EQ(v[0], 32u);
