@@ -141,9 +141,7 @@ void ParseCoinfold(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     rtl::Extended v;
-    coinfold::CleanAmountBuffer buffer;
-    const std::string_view clean = coinfold::CleanAmountTextInto(a.display[i], '.', buffer);
-    benchmark::DoNotOptimize(rtl::TextToFloat(clean, v, '.'));
+    v = coinfold::AmountValue(a.display[i], '.');  // cleaned and converted
     benchmark::DoNotOptimize(v);
     i = (i + 1) & (kCount - 1);
   }

@@ -1,11 +1,13 @@
-// Text to value on any bytes: never a crash; a value that converts prints back (21 digits) to
-// the same value, and its general format reads back to the same general format.
+// Text to value on any bytes: never a crash; amount texts clean and convert alike in one walk or
+// two; a value that converts prints back (21 digits) to the same value, and its general format
+// reads back to the same general format.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "coinfold/amount_text.h"
 #include "rtl/decimal_image.h"
 #include "rtl/float_convert.h"
 #include "rtl/float_format.h"
@@ -27,6 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The first byte picks the decimal separator.
   const char separator = data[0] == ',' ? ',' : '.';
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+
+  // Cleaning and converting in one walk gives the bits of the two steps taken one by one.
+  rtl::Extended clean_value;
+  Check(rtl::TextToFloat(coinfold::CleanAmountText(text, separator), clean_value, separator));
+  Check(SameBits(coinfold::AmountValue(text, separator), clean_value));
 
   rtl::Extended value = rtl::Extended::FromInt(12345);
   const rtl::Extended before = value;

@@ -267,6 +267,11 @@ bool TextToFloat(std::string_view text, Extended& value, char decimal_separator)
   return true;
 }
 
+Extended DecimalToExtended(bool negative, std::uint64_t n, int scale) noexcept {
+  if (n == 0) return Extended{0, static_cast<std::uint16_t>(negative ? 0x8000 : 0)};
+  return SmallDecimalToExtended(negative, n, scale);
+}
+
 std::string InvalidFloatMessage(std::string_view text) {
   std::string message = "'";
   message.append(text);

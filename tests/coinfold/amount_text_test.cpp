@@ -117,10 +117,32 @@ TEST(CleanAmountText, EveryCleanTextHasTheCleanFormAndConverts) {
       rtl::Extended value;
       EXPECT_TRUE(rtl::TextToFloat(clean, value, separator)) << clean;
       EXPECT_TRUE(IsCleanForm(clean, separator)) << clean;
+      // Reading the value in one walk gives the very bits of cleaning then converting.
+      const rtl::Extended one_walk = AmountValue(text, separator);
+      EXPECT_EQ(one_walk.significand, value.significand) << text;
+      EXPECT_EQ(one_walk.sign_exponent, value.sign_exponent) << text;
       // The sign comes from the first "(" or "-" alone.
       const bool negative = text.find_first_of("(-") != std::string::npos;
       EXPECT_EQ(clean.rfind("-0", 0) == 0, negative) << text;
     }
+  }
+}
+
+TEST(AmountValue, OneWalkAgreesAtTheLimitsOfItsShortCut) {
+  // Around 19 significant digits, 19 decimals and the conversion's 63 characters.
+  std::mt19937 random(19);
+  for (int round = 0; round < 4000; ++round) {
+    std::string text = random() % 2 ? "(" : "";
+    const int zeros = int(random() % 3 == 0 ? 40 + random() % 30 : random() % 4), digits = 1 + int(random() % 24), point = int(random() % 70);
+    text.append(std::size_t(zeros), '0');
+    for (int i = 0; i < digits; ++i) text += char('0' + random() % 10);
+    if (point < int(text.size())) text.insert(std::size_t(point), 1, '.');
+    if (random() % 4 == 0) text.append(std::size_t(40 + random() % 30), '0');
+    rtl::Extended value;
+    ASSERT_TRUE(rtl::TextToFloat(CleanAmountText(text, '.'), value, '.'));
+    const rtl::Extended one_walk = AmountValue(text, '.');
+    EXPECT_EQ(one_walk.significand, value.significand) << text;
+    EXPECT_EQ(one_walk.sign_exponent, value.sign_exponent) << text;
   }
 }
 
