@@ -7,7 +7,7 @@ set -eu
 
 RUN_PKGS="g++ make cmake ninja-build pkg-config libfreetype-dev libfontconfig-dev libpng-dev
   libx11-dev libxext-dev libncurses-dev fontconfig fonts-dejavu-core fonts-liberation2"
-TEST_PKGS="libgtest-dev libgmock-dev libbenchmark-dev libicu-dev libgmp-dev clang
+TEST_PKGS="locales libgtest-dev libgmock-dev libbenchmark-dev libicu-dev libgmp-dev clang
   libclang-rt-14-dev valgrind xvfb xauth xdotool imagemagick x11-utils
   x11-xserver-utils xclip tmux dpkg-dev file"
 
