@@ -14,6 +14,7 @@
 #include "display/x11.h"
 #include "gdi/palette.h"
 #include "win/win.h"
+#include "xvfb_server.h"
 
 // Xlib last: its macros must not reach the headers above.
 #include <X11/Xatom.h>
@@ -22,41 +23,6 @@
 #include <X11/keysym.h>
 
 namespace {
-
-// ---- A private X server -------------------------------------------------------------------
-
-class Xvfb {
- public:
-  Xvfb() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24",
-             "-nolisten", "tcp", "-noreset", "-dpi", "96", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;  // written once it is ready
-    close(fds[0]);
-    if (!number.empty()) name_ = ":" + number;
-  }
-  ~Xvfb() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::string& Name() const { return name_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string name_;
-};
 
 // ---- A top-level test window that paints and records its messages ---------------------------
 
@@ -96,7 +62,7 @@ win::LRESULT TestProc(win::HWND hwnd, win::UINT msg, win::WPARAM wp, win::LPARAM
 
 class X11DisplayTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { server_ = new Xvfb(); }
+  static void SetUpTestSuite() { server_ = new XvfbServer("800x600x24", 96); }
   static void TearDownTestSuite() {
     delete server_;
     server_ = nullptr;
@@ -188,14 +154,14 @@ class X11DisplayTest : public ::testing::Test {
     return false;
   }
 
-  static Xvfb* server_;
+  static XvfbServer* server_;
   std::unique_ptr<display::X11Display> display_;
   win::HWND hwnd_ = 0;
   Display* peer_ = nullptr;
   Window xwin_ = 0;
 };
 
-Xvfb* X11DisplayTest::server_ = nullptr;
+XvfbServer* X11DisplayTest::server_ = nullptr;
 
 // What the server shows is exactly the window's surface, pixel for pixel.
 TEST_F(X11DisplayTest, ShowsTheSurfaceExactly) {

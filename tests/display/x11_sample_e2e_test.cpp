@@ -16,6 +16,7 @@
 
 #include "png_diff.h"
 #include "program.h"
+#include "xvfb_server.h"
 
 namespace {
 
@@ -32,41 +33,6 @@ bool Have(const char* tool) {
   Shell(std::string("command -v ") + tool + " >/dev/null 2>&1", &status);
   return status == 0;
 }
-
-// A private X server on a free display number (Xvfb chooses it and writes it once it accepts
-// connections), at 120 pixels per inch: the layout the form was recorded at.
-class Xvfb {
- public:
-  Xvfb() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-             "tcp", "-noreset", "-dpi", "120", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (!number.empty()) name_ = ":" + number;
-  }
-  ~Xvfb() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::string& Name() const { return name_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string name_;
-};
 
 std::map<std::string, std::string> ParseDump(const std::string& text) {
   std::map<std::string, std::string> dump;
@@ -85,7 +51,8 @@ class X11Sample : public ::testing::Test {
         missing_ = tool;
         return;
       }
-    server_ = new Xvfb();
+    // 120 pixels per inch: the layout the form was recorded at.
+    server_ = new XvfbServer("1024x768x24", 120);
     if (!server_->Name().empty()) setenv("DISPLAY", server_->Name().c_str(), 1);
   }
   static void TearDownTestSuite() {
@@ -187,13 +154,13 @@ class X11Sample : public ::testing::Test {
     return pngtest::ReadFile(out);
   }
 
-  static Xvfb* server_;
+  static XvfbServer* server_;
   static std::string missing_;
   std::string dir_, window_;
   int app_ = -1, clip_ = -1;
 };
 
-Xvfb* X11Sample::server_ = nullptr;
+XvfbServer* X11Sample::server_ = nullptr;
 std::string X11Sample::missing_;
 
 // Button3's centre in the client area, from the form description (120 pixels per inch: the
