@@ -184,13 +184,7 @@ TEST_F(TtySample, TypedDigitWritesOnlyTheChangedCells) {
   t->Keys("7");
   ASSERT_TRUE(t->WaitForText("[         1548.657]")) << t->Last();
   ASSERT_TRUE(t->WaitForText("[          $970.34]")) << t->Last();
-  std::uintmax_t size = 0;
-  for (int stable = 0, i = 0; stable < 10 && i < 400; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const std::uintmax_t now = std::filesystem::exists(log) ? std::filesystem::file_size(log) : 0;
-    stable = (now == size && now > 0) ? stable + 1 : 0;
-    size = now;
-  }
+  const std::uintmax_t size = tty_test::SettledFileSize(log);
   t->Run("pipe-pane -t 0");
   std::cout << "bytes written to the terminal for one digit typed into Amount: " << size << "\n";
   RecordProperty("bytes_per_digit", int(size));

@@ -104,4 +104,17 @@ inline std::filesystem::path TempDir() {
   return tmpl;
 }
 
+// The size of the file at PATH once it has stopped growing (what a pipe-pane has carried of a
+// redraw), waiting about eight seconds at most.
+inline std::uintmax_t SettledFileSize(const std::filesystem::path& path) {
+  std::uintmax_t size = 0;
+  for (int stable = 0, i = 0; stable < 10 && i < 400; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::uintmax_t now = std::filesystem::exists(path) ? std::filesystem::file_size(path) : 0;
+    stable = (now == size && now > 0) ? stable + 1 : 0;
+    size = now;
+  }
+  return size;
+}
+
 }  // namespace tty_test
