@@ -30,7 +30,7 @@ set(COINFOLD_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Coinfold)
 # target, exported name, header folder (relative to the source tree; "" for none), header glob.
 set(_coinfold_numbers_layers
   "coinfold_rtl|rtl|platform/rtl|*.h"
-  "coinfold_amount|amount|coinfold|amount_text.h")
+  "coinfold_amount|amount|coinfold|amount_*.h")
 set(_coinfold_platform_layers
   "coinfold_gdi|gdi|platform/gdi|*.h"
   "coinfold_win|win|platform/win|*.h"
