@@ -2,7 +2,9 @@
 #include "gdi/raster_backend.h"
 
 #include <algorithm>
+#include <cwchar>
 
+#include "gdi/blend.h"
 #include "gdi/font.h"
 
 namespace gdi {
@@ -12,26 +14,18 @@ std::uint32_t ToPixel(COLORREF c) {
   return (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu);
 }
 
-// Coverage A of colour FG over BG, per channel, rounded; integer-only so every run and machine
-// gives the same pixels.
-std::uint32_t Blend(std::uint32_t bg, std::uint32_t fg, unsigned a) {
-  if (a == 255) return fg;
-  std::uint32_t out = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const int b = int(bg >> shift & 0xFF), f = int(fg >> shift & 0xFF);
-    const int v = b + ((f - b) * int(a) + (f >= b ? 127 : -127)) / 255;
-    out |= std::uint32_t(v) << shift;
-  }
-  return out;
-}
-
 class Raster final : public DrawBackend {
  public:
   void Fill(Surface& s, const Rect& r, COLORREF c) override {
-    const std::uint32_t px = ToPixel(c);
+    // wmemset is the C library's vectorised fill of 32-bit units; a plain loop compiles to one
+    // 4-byte store per pixel, and fills are most of the work of every repaint.
+    static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
+    if (r.IsEmpty()) return;
+    const auto px = static_cast<wchar_t>(ToPixel(c));
+    const std::size_t n = std::size_t(r.right - r.left);
     for (int y = r.top; y < r.bottom; ++y) {
-      auto row = s.pixels.begin() + std::ptrdiff_t(y) * s.width;
-      std::fill(row + r.left, row + r.right, px);
+      std::uint32_t* row = s.pixels.data() + std::ptrdiff_t(y) * s.width + r.left;
+      std::wmemset(reinterpret_cast<wchar_t*>(row), px, n);
     }
   }
 
@@ -44,6 +38,7 @@ class Raster final : public DrawBackend {
   void Text(Surface& s, const Rect& clip, int x, int baseline, Font& font, std::string_view text,
             COLORREF c) override {
     const std::uint32_t fg = ToPixel(c);
+    const BlendRow* blend = nullptr;
     int pen = x;
     for (char ch : text) {
       if (pen >= clip.right) break;
@@ -54,8 +49,14 @@ class Raster final : public DrawBackend {
       for (int y = y0; y < y1; ++y) {
         const std::uint8_t* cov = g.coverage.data() + std::ptrdiff_t(y - gy) * g.width - gx;
         std::uint32_t* row = s.pixels.data() + std::ptrdiff_t(y) * s.width;
-        for (int px = x0; px < x1; ++px)
-          if (const unsigned a = cov[px]) row[px] = Blend(row[px], fg, a);
+        for (int px = x0; px < x1; ++px) {
+          const unsigned a = cov[px];
+          if (a == 0) continue;
+          // Nearly every covered pixel lies on the text's one background, the colour under its
+          // first covered pixel: those are looked up, the rest (where glyphs touch) computed.
+          if (!blend) blend = &BlendRowFor(row[px], fg);
+          row[px] = row[px] == blend->bg ? blend->out[a] : Blend(row[px], fg, a);
+        }
       }
       pen += g.advance;
     }

@@ -142,6 +142,9 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       return LRESULT(st->items.size());
     }
     case LB_RESETCONTENT:
+      // Clearing a list that is already empty changes no pixel: the sample clears its listing
+      // on every keystroke, so this must not cost a repaint.
+      if (st->items.empty() && st->selected == -1 && st->top == 0) return 0;
       st->items.clear();
       st->selected = -1;
       st->top = 0;

@@ -54,6 +54,22 @@ TEST_F(ListBox, ItemsAddInsertDeleteAndClear) {
   EXPECT_EQ(SelChanges(), 0) << "a program's changes are not announced";
 }
 
+// The sample clears its listing on every keystroke: an empty list must not repaint for that,
+// while clearing one with items does.
+TEST_F(ListBox, ClearingRepaintsOnlyAListThatHadItems) {
+  UpdateAllWindows();
+  display_.ClearPresentLog();
+  SendMessage(list, LB_RESETCONTENT, 0, 0);
+  UpdateAllWindows();
+  EXPECT_TRUE(display_.PresentLog().empty());
+  Add(1);
+  UpdateAllWindows();
+  display_.ClearPresentLog();
+  SendMessage(list, LB_RESETCONTENT, 0, 0);
+  UpdateAllWindows();
+  EXPECT_FALSE(display_.PresentLog().empty());
+}
+
 TEST_F(ListBox, KeysMoveTheSelectionAndScrollItIntoView) {
   Add(12);
   SetFocus(list);
