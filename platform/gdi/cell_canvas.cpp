@@ -71,9 +71,12 @@ void CellCanvas::CoveredRows(int a, int b, int& first, int& end) const {
   end = std::clamp(CeilDiv(2 * b - cell_.cy, 2 * cell_.cy), first, rows_);
 }
 
-// The row holding the band's middle: a list item 20 pixels high that starts half-way down a
-// row shows in the row below, where the rest of it is.
-int CellCanvas::RowOfBand(int top, int bottom) const { return FloorDiv(top + bottom, 2 * cell_.cy); }
+// The row holding the band's middle pixel (the upper of the two middle ones when the band's
+// height is even): a list item 20 pixels high that starts half-way down a row shows where its
+// text, a pixel or two shorter, shows, and its highlight and focus mark with it.
+int CellCanvas::RowOfBand(int top, int bottom) const {
+  return FloorDiv(top + bottom - 1, 2 * cell_.cy);
+}
 
 void CellCanvas::PutChar(int col, int row, const RunChar& c) {
   if (col < 0 || col >= cols_ || row < 0 || row >= rows_) return;
@@ -127,11 +130,14 @@ void CellCanvas::Fill(const Surface& s, const Rect& r, COLORREF c) {
       bool any_left = false;
       for (std::size_t i = 0; i < run.chars.size(); ++i) {
         RunChar& ch = run.chars[i];
-        const int mid2 = run.bounds[i] + run.bounds[i + 1];
+        const int col = run.col0 + int(i);
+        // A character whose pixels the clip cut off goes with its cell.
+        int mid2 = run.bounds[i] + run.bounds[i + 1];
+        if (mid2 < 2 * run.clip_left || mid2 >= 2 * run.clip_right) mid2 = 2 * col * cell_.cx + cell_.cx;
         if (line_covered && mid2 >= 2 * r.left && mid2 < 2 * r.right) ch.gone = true;
         if (ch.gone) continue;
         any_left = true;
-        PutChar(run.col0 + int(i), run.row, ch);
+        if (col >= run.vis0 && col < run.vis1) PutChar(col, run.row, ch);
       }
       if (!any_left) run.chars.clear();
     }
@@ -172,7 +178,7 @@ void CellCanvas::Text(const Surface& s, const Rect& clip, int x, int baseline,
   int pen = x;
   bounds.push_back(pen);
   for (int adv : advances) bounds.push_back(pen += adv);
-  const int x0 = x, x1 = pen, w = cell_.cx;
+  const int x0 = x, x1 = pen;
 
   // The background under each character, from its own pixel box before the glyph lands.
   std::vector<RunChar> chars{std::size_t(n)};
@@ -190,37 +196,58 @@ void CellCanvas::Text(const Surface& s, const Rect& clip, int x, int baseline,
     if (run.row != row) continue;
     const auto k = std::size_t(std::find(run.bounds.begin(), run.bounds.end(), x0) - run.bounds.begin());
     if (k + std::size_t(n) >= run.bounds.size() || run.bounds[k + std::size_t(n)] != x1) continue;
+    int vis0, vis1;
+    CoveredCols(clip.left, clip.right, vis0, vis1);
+    vis0 = std::max(vis0, run.vis0);
+    vis1 = std::min(vis1, run.vis1);
     for (int i = 0; i < n; ++i) {
-      const int col = run.col0 + int(k) + i, centre2 = 2 * col * cell_.cx + cell_.cx;
+      const int col = run.col0 + int(k) + i;
       run.chars[k + std::size_t(i)] = chars[std::size_t(i)];
-      if (centre2 >= 2 * clip.left && centre2 < 2 * clip.right) PutChar(col, row, chars[std::size_t(i)]);
+      if (col >= vis0 && col < vis1) PutChar(col, row, chars[std::size_t(i)]);
     }
     return;
   }
 
-  // One character per cell keeps the run's alignment in its box: the side nearer the clip's
-  // edge is kept (right-aligned fields, left-aligned list items), or the middle when both
-  // gaps are about equal (button captions, the banner). Partial cells at the kept edge stay
-  // outside, so a frame's bracket can stand there.
-  const int gap_left = x0 - clip.left, gap_right = clip.right - x1;
-  int col0;
-  if (std::abs(gap_left - gap_right) <= w)
-    col0 = int(std::lround((double(x0 + x1) / 2.0 - double(n) * w / 2.0) / w));
-  else if (gap_right < gap_left)
-    col0 = FloorDiv(x1, w) - n;
-  else
-    col0 = CeilDiv(x0, w);
-
+  const int col0 = RunColumn(bounds, clip);
+  // Only the columns inside the clip ever show the run, now or when a fill uncovers it again;
+  // where the clip cuts the run, only whole cells, so a frame's bracket keeps its partial one.
+  int vis0, vis1;
+  CoveredCols(clip.left, clip.right, vis0, vis1);
+  if (x0 < clip.left) vis0 = std::max(vis0, CeilDiv(clip.left, cell_.cx));
+  if (x1 > clip.right) vis1 = std::min(vis1, FloorDiv(clip.right, cell_.cx));
+  vis0 = std::max(vis0, col0);
+  vis1 = std::max(vis0, std::min(vis1, col0 + n));
   for (int i = 0; i < n; ++i) {
-    const int col = col0 + i, centre2 = 2 * col * w + w;
-    if (col < 0 || col >= cols_ || centre2 < 2 * clip.left || centre2 >= 2 * clip.right) continue;
-    PutChar(col, row, chars[std::size_t(i)]);
+    const int col = col0 + i;
+    if (col >= vis0 && col < vis1) PutChar(col, row, chars[std::size_t(i)]);
   }
   std::erase_if(runs_, [&](const Run& run) {
-    const int rn = int(run.chars.size());
-    return run.row == row && run.col0 < col0 + n && run.col0 + rn > col0;
+    return run.row == row && run.vis0 < vis1 && run.vis1 > vis0;
   });
-  runs_.push_back(Run{row, col0, top + bottom, std::move(bounds), std::move(chars)});
+  runs_.push_back(Run{row, col0, vis0, vis1, clip.left, clip.right, top + bottom,
+                      std::move(bounds), std::move(chars)});
+}
+
+// One character per cell keeps the run's alignment in its box: the side nearer the clip's edge
+// is kept (right-aligned fields, left-aligned list items), or the middle when both gaps are
+// about equal (button captions, the banner). Partial cells at the kept edge stay outside, so a
+// frame's bracket can stand there. A run wider than its clip (a field scrolled to its caret)
+// keeps the edge that lies inside the clip, so the characters next to it stand where the pixels
+// show them; cut at both sides, it keeps the first character that starts inside.
+int CellCanvas::RunColumn(const std::vector<int>& bounds, const Rect& clip) const {
+  const int n = int(bounds.size()) - 1, x0 = bounds.front(), x1 = bounds.back(), w = cell_.cx;
+  const bool cut_left = x0 < clip.left, cut_right = x1 > clip.right;
+  if (cut_left && cut_right) {
+    const int k = int(std::lower_bound(bounds.begin(), bounds.end(), clip.left) - bounds.begin());
+    return CeilDiv(bounds[std::size_t(k)], w) - k;
+  }
+  if (cut_left) return FloorDiv(x1, w) - n;
+  if (cut_right) return CeilDiv(x0, w);
+  const int gap_left = x0 - clip.left, gap_right = clip.right - x1;
+  if (std::abs(gap_left - gap_right) <= w)
+    return int(std::lround((double(x0 + x1) / 2.0 - double(n) * w / 2.0) / w));
+  if (gap_right < gap_left) return FloorDiv(x1, w) - n;
+  return CeilDiv(x0, w);
 }
 
 CellGrid CellCanvas::Compose(const Surface& s, const Rect* caret) const {
@@ -358,12 +385,13 @@ Point CellCanvas::CaretCell(const Rect& r) const {
   int col = int(std::lround(double(r.left) / cell_.cx));
   int best = cell_.cx + 1;
   for (const Run& run : runs_) {
-    if (run.row != row) continue;
+    if (run.row != row || r.left < run.clip_left || r.left > run.clip_right) continue;
     for (std::size_t k = 0; k < run.bounds.size(); ++k) {
       const int d = std::abs(run.bounds[k] - r.left);
       if (d < best) {
         best = d;
-        col = run.col0 + int(k);
+        // Never outside the cells the run shows in (the one after its last is its end).
+        col = std::clamp(run.col0 + int(k), run.vis0, run.vis1);
       }
     }
   }

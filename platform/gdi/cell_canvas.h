@@ -61,11 +61,15 @@ class CellCanvas {
   // whose pixels it covers.
   struct Run {
     int row = 0, col0 = 0;
+    int vis0 = 0, vis1 = 0;   // the columns its clip lets it show, [vis0, vis1)
+    int clip_left = 0, clip_right = 0;  // its clip's pixel x range
     int mid2 = 0;             // twice the pixel y of the middle of its line
     std::vector<int> bounds;  // size n + 1, pixel x of each character's left edge, then the end
     std::vector<RunChar> chars;
   };
   void PutChar(int col, int row, const RunChar& c);
+  // The first column of a run of N characters with these edges, drawn in CLIP.
+  int RunColumn(const std::vector<int>& bounds, const Rect& clip) const;
 
   void Fit(const Surface& s);
   Slot& At(int col, int row) { return slots_[std::size_t(row) * std::size_t(cols_) + std::size_t(col)]; }

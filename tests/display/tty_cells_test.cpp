@@ -174,4 +174,100 @@ TEST_F(CellCanvasTest, FillOverTextClearsOnlyTheCharactersItCovers) {
   EXPECT_EQ(Row(g, 1, 22, 30), "   48.65");
 }
 
+// A text wider than its field (the edit window scrolled to its caret) stays inside the field's
+// cells and keeps the edge that is in view next to its bracket; painting the field again later
+// brings back none of the characters its clip cut off.
+TEST_F(CellCanvasTest, TextWiderThanItsFieldStaysInsideItsCells) {
+  const std::string digits = "1234567890123456789012";
+  const int width = gdi::GetTextExtent(field_font_, digits).cx;
+  gdi::DC label = Dc();
+  label.SelectFont(form_font_);
+  label.SetBkMode(gdi::BkMode::Transparent);
+  label.TextOut(40, 26, "Amount");
+  const std::string label_cells = Row(Compose(), 1, 0, 12);
+  struct Case {
+    const char* name;
+    int x;                 // where the text starts: scrolled to its end, or to its start
+    const char* expected;  // the field's row from the left bracket to the right one
+  };
+  const Case cases[] = {
+      {"caret at the end", kFieldText.right - 1 - width, "[67890123456789012]"},
+      {"caret at the start", kFieldText.left, "[12345678901234567]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gdi::DC dc = Dc();
+    dc.FillRect(kField, kWhite);
+    dc.DrawEdge(kField, gdi::Edge::Sunken);
+    dc.IntersectClip(kFieldText);
+    dc.SelectFont(field_font_);
+    dc.SetBkMode(gdi::BkMode::Transparent);
+    dc.TextOut(c.x, kFieldText.top, digits);
+    // The edit window paints its background again for every change.
+    Dc().FillRect({kFieldText.left, kFieldText.top, kFieldText.left + 4, kFieldText.bottom},
+                  kWhite);
+    const gdi::CellGrid g = Compose();
+    EXPECT_EQ(Row(g, 1, 0, 12), label_cells);
+    EXPECT_EQ(Row(g, 1, 12, 31), c.expected);
+    EXPECT_EQ(Row(g, 1, 31, 40), "         ");
+  }
+  // The field as it is painted once the focus has left: the short text alone.
+  PaintField("1.23", 0);
+  EXPECT_EQ(Row(Compose(), 1, 0, 40), label_cells + "[             1.23]         ");
+}
+
+TEST_F(CellCanvasTest, CaretOfAScrolledFieldStandsInsideIt) {
+  const std::string digits = "1234567890123456789012345678901234567890";
+  const int width = gdi::GetTextExtent(field_font_, digits).cx;
+  gdi::DC dc = Dc();
+  dc.IntersectClip(kFieldText);
+  dc.SelectFont(field_font_);
+  const int x = kFieldText.right - 1 - width;
+  dc.TextOut(x, kFieldText.top, digits);
+  gdi::CellCanvas& canvas = gdi::CanvasFor(surface_);
+  const gdi::CellGrid g = Compose();
+  const int end = x + width;
+  EXPECT_EQ(canvas.CaretCell({end, 26, end + 1, 45}).x, 30);  // after the last: the bracket
+  // A caret before the first character in view stands on that character's cell.
+  std::size_t k = 0;
+  while (x + gdi::GetTextExtent(field_font_, digits.substr(0, k)).cx < kFieldText.left) ++k;
+  const int at = x + gdi::GetTextExtent(field_font_, digits.substr(0, k)).cx;
+  const int col = canvas.CaretCell({at, 26, at + 1, 45}).x;
+  EXPECT_GE(col, 13);
+  EXPECT_LE(col, 29);
+  EXPECT_EQ(g.At(col, 1).ch, digits[k]);
+}
+
+// A list item as high as a cell that starts half-way down one: its highlight and focus mark go
+// to the row its text shows in, not to the one below.
+TEST_F(CellCanvasTest, SelectedListItemAndItsFocusMarkShareTheTextsRow) {
+  gdi::DC dc = Dc();
+  const gdi::HFONT mono = gdi::CreateFont(gdi::FontSpec{"Courier New", -17, true});
+  dc.FillRect({33, 168, 569, 321}, kWhite);
+  dc.SelectFont(mono);
+  dc.SetBkMode(gdi::BkMode::Transparent);
+  const char* items[] = {"   ColorNegative", "   ColorPositive", "   Format", "   NumericValue"};
+  const int h = gdi::GetTextMetrics(mono).height;
+  for (int i = 0; i < 4; ++i) {
+    const gdi::Rect row{35, 170 + 20 * i, 567, 190 + 20 * i};
+    gdi::DC item = dc;
+    if (i == 2) {
+      item.FillRect(row, kNavy);
+      item.SetTextColor(kWhite);
+    }
+    item.TextOut(37, row.top + (20 - h) / 2, items[i]);
+    if (i == 2) dc.DrawFocusRect(row);
+  }
+  const gdi::CellGrid g = Compose();
+  int format_row = -1;
+  for (int r = 0; r < g.rows; ++r)
+    if (Row(g, r, 0, g.cols).find("Format") != std::string::npos) format_row = r;
+  ASSERT_GE(format_row, 0);
+  EXPECT_TRUE(g.At(20, format_row).reverse);
+  EXPECT_EQ(g.At(20, format_row).bg, kNavy);
+  EXPECT_NE(Row(g, format_row + 1, 0, g.cols).find("NumericValue"), std::string::npos);
+  EXPECT_FALSE(g.At(20, format_row + 1).reverse);
+  EXPECT_EQ(g.At(30, format_row + 1).bg, kWhite);
+}
+
 }  // namespace
