@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "coinfold/amount_speech.h"
 #include "coinfold/amount_text.h"
 #include "rtl/float_convert.h"
 #include "rtl/float_format.h"
@@ -82,6 +83,14 @@ void TCoinfold::SetColorNegative(vcl::TColor color) {
 
 double TCoinfold::NumericValue() const {
   return ConvertCleanText(CleanAmountText(Text())).ToDouble();
+}
+
+void TCoinfold::GetAccessibleFacts(win::AccessibleFacts& facts) {
+  vcl::TCustomEdit::GetAccessibleFacts(facts);
+  const rtl::Extended value = ConvertCleanText(CleanAmountText(Text()));
+  facts.has_value = true;
+  facts.value = value.ToDouble();
+  facts.description = SpokenAmount(value, rtl::LocaleSeparators());
 }
 
 // ---- The amount rules as the control uses them ---------------------------------------------

@@ -67,6 +67,9 @@ class TCoinfold : public vcl::TCustomEdit {
   void CreateParams(vcl::TCreateParams& params) override;
   // Creates the window with a global memory block of its own as its instance handle.
   void CreateWindowHandle(const vcl::TCreateParams& params) override;
+  // For a screen reader: the label's name, NumericValue as the value, and the amount said
+  // plainly with its sign in words as the description (SpokenAmount).
+  void GetAccessibleFacts(win::AccessibleFacts& facts) override;
 
  private:
   // Fields in this order; all start zero-filled and the constructor sets them as it goes.

@@ -6,6 +6,12 @@
 
 namespace vcl {
 
+class TLabel;
+// The label that names CONTROL: a label on the same parent whose FocusControl is CONTROL, else
+// the nearest label directly to its left on the same row, else the nearest one directly above
+// it (a banner over a list). nullptr when none stands for it.
+TLabel* FindLabelFor(const TWinControl& control);
+
 class TLabel : public TWinControl {
   VCL_CLASS_INFO()
 
@@ -24,6 +30,11 @@ class TLabel : public TWinControl {
 
   bool InTabList() const override { return false; }
 
+  // The control this label stands for: it names that control for a screen reader. Only
+  // compared with the control asking, never followed, so a control freed first does no harm.
+  const TWinControl* FocusControl() const { return focus_control_; }
+  void SetFocusControl(const TWinControl* control) { focus_control_ = control; }
+
  protected:
   void CreateParams(TCreateParams& params) override;
   void WndProc(TMessage& message) override;
@@ -33,6 +44,7 @@ class TLabel : public TWinControl {
  private:
   TAlignment alignment_ = TAlignment::taLeftJustify;
   bool auto_size_ = true, word_wrap_ = false, transparent_ = false;
+  const TWinControl* focus_control_ = nullptr;
 
   void AdjustBounds();
 };

@@ -391,6 +391,10 @@ void TWinControl::WndProc(TMessage& m) {
     case CM_ENTER:
       DoEnter();
       return;
+    case WM_GETOBJECT:
+      DefaultHandler(m);
+      if (m.Result && m.LParam) GetAccessibleFacts(*reinterpret_cast<AccessibleFacts*>(m.LParam));
+      return;
     case CM_EXIT:
       DoExit();
       return;

@@ -144,6 +144,10 @@ class TWinControl : public TControl {
   virtual void KeyPress(char& key);
   virtual void KeyDown(win::WORD& key, TShiftState shift);
   virtual void KeyUp(win::WORD& key, TShiftState shift);
+  // WM_GETOBJECT: FACTS hold what the window's class said of itself; a control refines them.
+  // Here: an entry or a list, which have no caption of their own, is named by its label
+  // (FindLabelFor).
+  virtual void GetAccessibleFacts(win::AccessibleFacts& facts);
   // WM_CTLCOLOR reflected from the parent: sets the DC's colours from the control's font and
   // colour and answers the background (COLORREF + 1).
   virtual void CtlColor(TMessage& message);

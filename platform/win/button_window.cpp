@@ -131,6 +131,8 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     case BM_CLICK:
       Click(hwnd);
       return 0;
+    case WM_GETOBJECT:
+      return DefAccessibleFacts(hwnd, AccessibleRole::PushButton, lparam);
     case BM_GETSTATE:
       return (st->pushed ? BST_PUSHED : 0) | (GetFocus() == hwnd ? BST_FOCUS : 0);
     case BM_SETSTATE:

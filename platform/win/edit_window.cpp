@@ -405,6 +405,11 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       return CopyText(t.Text(), wparam, lparam);
     case WM_GETTEXTLENGTH:
       return LRESULT(t.Text().size());
+    case WM_GETOBJECT: {
+      const LRESULT r = DefAccessibleFacts(hwnd, AccessibleRole::Entry, lparam);
+      if (r) reinterpret_cast<AccessibleFacts*>(lparam)->caret = int(t.Caret());
+      return r;
+    }
     case EM_GETSEL: {
       auto clip = [](std::size_t v) { return WORD(std::min<std::size_t>(v, 0xFFFF)); };
       return MAKELPARAM(clip(t.SelStart()), clip(t.SelEnd()));

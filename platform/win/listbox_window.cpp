@@ -248,6 +248,8 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_GETOBJECT:
+      return DefAccessibleFacts(hwnd, AccessibleRole::List, lparam);
     case WM_PAINT:
       PaintList(hwnd);
       return 0;

@@ -105,6 +105,13 @@ LRESULT MessageBoxProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_PAINT:
       PaintBox(hwnd);
       return 0;
+    case WM_GETOBJECT: {
+      // Named by its caption; its text, which it draws itself, is what it says.
+      const LRESULT r = DefAccessibleFacts(hwnd, AccessibleRole::Alert, lparam);
+      if (BoxRun* run = RunOf(hwnd); run && r)
+        reinterpret_cast<AccessibleFacts*>(lparam)->description = run->text;
+      return r;
+    }
     default:
       return DefWindowProc(hwnd, msg, wparam, lparam);
   }

@@ -52,6 +52,8 @@ LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_GETDLGCODE:
       return DLGC_STATIC;
+    case WM_GETOBJECT:
+      return DefAccessibleFacts(hwnd, AccessibleRole::Label, lparam);
     default:
       return DefWindowProc(hwnd, msg, wparam, lparam);
   }

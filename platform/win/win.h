@@ -251,6 +251,40 @@ LRESULT DispatchMessage(const MSG& msg);
 void PostQuitMessage(int exit_code);
 int QuitCode();  // the code of the last PostQuitMessage
 
+// ---- Accessibility --------------------------------------------------------------------------
+// What an assistive technology (a screen reader) needs to know of a window, asked of the window
+// procedure itself with WM_GETOBJECT, lParam = an AccessibleFacts* to fill in; the answer is 1
+// when it did. The system classes give what they know (the role of their class, the window
+// text as name); the class library above refines it (the label that names a field, the value of
+// an amount). States that the window system keeps itself (focus, visibility, enabled, the
+// selection of a list box) are read from it directly.
+inline constexpr UINT WM_GETOBJECT = 0x003D;
+enum class AccessibleRole : std::uint8_t {
+  Unknown,
+  Frame,       // a top-level window
+  Alert,       // a message box
+  Panel,       // a child window of no particular kind
+  Label,       // static text
+  Entry,       // an edit field
+  PushButton,
+  List,        // a list box; its items are its children
+};
+struct AccessibleFacts {
+  AccessibleRole role = AccessibleRole::Unknown;
+  std::string name;         // Windows-1252, as every text here
+  std::string description;  // said after the name: a message box's text, an amount in words
+  HWND labelled_by = 0;     // the label window whose caption is the name, if any
+  bool read_only = false;   // an entry that takes no typing
+  int caret = -1;           // an entry's caret offset (EM_GETSEL gives its selection)
+  bool has_value = false;   // a number stands behind the window (an amount field)
+  double value = 0;
+};
+// The facts of HWND through its window procedure; a window that does not answer is Unknown.
+AccessibleFacts GetAccessibleFacts(HWND hwnd);
+// The defaults of a system class with ROLE, for its procedure's answer to WM_GETOBJECT:
+// fills the facts at LPARAM and returns 1.
+LRESULT DefAccessibleFacts(HWND hwnd, AccessibleRole role, LPARAM lparam);
+
 // ---- Message boxes --------------------------------------------------------------------------
 inline constexpr UINT MB_OK = 0x0000, MB_OKCANCEL = 0x0001, MB_ICONSTOP = 0x0010,
                       MB_ICONHAND = 0x0010, MB_ICONINFORMATION = 0x0040, MB_APPLMODAL = 0x0000,

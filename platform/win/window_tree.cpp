@@ -320,6 +320,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   switch (msg) {
     case WM_NCCREATE:
       return 1;
+    case WM_GETOBJECT:
+      return DefAccessibleFacts(hwnd, w->parent ? AccessibleRole::Panel : AccessibleRole::Frame,
+                                lparam);
     case WM_SETTEXT:
       w->text = lparam ? reinterpret_cast<const char*>(lparam) : "";
       if (!w->parent && s.display) s.display->TopLevelChanged(hwnd);

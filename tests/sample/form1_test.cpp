@@ -154,3 +154,57 @@ TEST_F(Form1Test, ListingShowsTheColourTextsOfAnyColour) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a screen reader is told of each control, asked of the windows as a display asks.
+TEST_F(Form1Test, AccessibleFactsNameEachControlByWhatStandsForIt) {
+  CreateAndShow();
+  using win::AccessibleRole;
+  struct Expected {
+    vcl::TWinControl* control;
+    AccessibleRole role;
+    std::string name;
+    vcl::TWinControl* labelled_by;
+    bool read_only;
+    std::string description;
+  };
+  const std::vector<Expected> cases = {
+      {Form1, AccessibleRole::Frame, "Coinfold Cumstom Component Sample", nullptr, false, ""},
+      {Form1->Label1, AccessibleRole::Label, "Amount", nullptr, false, ""},
+      {Form1->Coinfold1, AccessibleRole::Entry, "Amount", Form1->Label1, false, "1548.65"},
+      {Form1->Coinfold2, AccessibleRole::Entry, "Discount", Form1->Label2, false,
+       "-578.32, negative"},
+      {Form1->Coinfold3, AccessibleRole::Entry, "Balance", Form1->Label3, true, "970.33"},
+      {Form1->Button2, AccessibleRole::PushButton, "Show Properties", nullptr, false, ""},
+      // The banner over the list names it; it is empty until a button fills the listing.
+      {Form1->ListBox1, AccessibleRole::List, "", Form1->Label4, false, ""},
+  };
+  for (const Expected& e : cases) {
+    const win::AccessibleFacts f = win::GetAccessibleFacts(e.control->Handle());
+    SCOPED_TRACE(e.control->Name());
+    EXPECT_EQ(f.role, e.role);
+    EXPECT_EQ(f.name, e.name);
+    EXPECT_EQ(f.labelled_by, e.labelled_by ? e.labelled_by->Handle() : 0);
+    EXPECT_EQ(f.read_only, e.read_only);
+    EXPECT_EQ(f.description, e.description);
+  }
+  EXPECT_DOUBLE_EQ(win::GetAccessibleFacts(Form1->Coinfold2->Handle()).value, -578.32);
+  EXPECT_FALSE(win::GetAccessibleFacts(Form1->Button1->Handle()).has_value);
+
+  Form1->Button1Click(Form1->Button1);
+  const win::AccessibleFacts list = win::GetAccessibleFacts(Form1->ListBox1->Handle());
+  EXPECT_EQ(list.name, "Amount - Coinfold1");
+  EXPECT_EQ(list.labelled_by, Form1->Label4->Handle());
+}
+
+TEST_F(Form1Test, ALabelsFocusControlNamesThatControlWherePlacesWouldNot) {
+  CreateAndShow();
+  Form1->Label3->SetFocusControl(Form1->Coinfold1);
+  EXPECT_EQ(win::GetAccessibleFacts(Form1->Coinfold1->Handle()).name, "Balance");
+  // Balance keeps the label on its left.
+  EXPECT_EQ(win::GetAccessibleFacts(Form1->Coinfold3->Handle()).name, "Balance");
+  EXPECT_EQ(win::GetAccessibleFacts(Form1->Coinfold2->Handle()).name, "Discount");
+}
+
+}  // namespace
