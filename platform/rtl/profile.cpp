@@ -1,5 +1,9 @@
 #include "rtl/profile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -35,9 +39,23 @@ struct FileCloser {
 }  // namespace
 
 std::optional<Profile> Profile::Load(const std::string& path, std::string& error) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  // Opened without blocking, so that a FIFO with no writer (or a device) cannot hold the
+  // program up: only a regular file is read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot open the profile '" + path + "': " + std::strerror(errno);
+    return std::nullopt;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    error = "the profile '" + path + "' is not a regular file and is not read";
+    return std::nullopt;
+  }
+  std::unique_ptr<std::FILE, FileCloser> file(::fdopen(fd, "rb"));
   if (!file) {
     error = "cannot open the profile '" + path + "': " + std::strerror(errno);
+    ::close(fd);
     return std::nullopt;
   }
   std::string text;
@@ -69,6 +87,9 @@ Profile Profile::FromText(const std::string& text) {
   Profile profile;
   std::map<std::string, std::string>* section = nullptr;
   std::string_view rest(text);
+  // Editors on the desktop start UTF-8 files with a byte-order mark; it is not part of the
+  // first line.
+  if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
   while (!rest.empty()) {
     const std::size_t end = rest.find('\n');
     std::string_view line = Trim(rest.substr(0, end));

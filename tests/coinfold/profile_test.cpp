@@ -1,6 +1,7 @@
 #include "rtl/profile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <fstream>
@@ -89,6 +90,29 @@ TEST(ProfileLoad, ReportsAMissingFileOrADirectoryByName) {
   error.clear();
   EXPECT_FALSE(rtl::Profile::Load(::testing::TempDir(), error).has_value());
   EXPECT_NE(error.find(::testing::TempDir()), std::string::npos) << error;
+}
+
+// A FIFO with nobody writing to it (or a device) would hold the program up for ever: only a
+// regular file is read.
+TEST(ProfileLoad, RefusesAFifoWithoutWaitingForAWriter) {
+  const std::string fifo = TempPath("fifo.ini");
+  std::remove(fifo.c_str());
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string error;
+  EXPECT_FALSE(rtl::Profile::Load(fifo, error).has_value());
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+  EXPECT_NE(error.find("fifo.ini"), std::string::npos) << error;
+  std::remove(fifo.c_str());
+}
+
+// Desktop editors start a UTF-8 file with a byte-order mark; the first section still counts.
+TEST(Profile, SkipsAByteOrderMarkBeforeTheFirstSection) {
+  const auto profile = rtl::Profile::FromText("\xEF\xBB\xBF[intl]\nsDecimal=,\n");
+  EXPECT_EQ(profile.Get("intl", "sDecimal"), ",");
+  // Only at the very start: elsewhere the bytes are part of a name.
+  EXPECT_FALSE(rtl::Profile::FromText("\n\xEF\xBB\xBF[intl]\nsDecimal=,\n")
+                   .Get("intl", "sDecimal")
+                   .has_value());
 }
 
 TEST(ProfileLoad, RefusesAFileOverTheSizeLimitWithAClearMessage) {
