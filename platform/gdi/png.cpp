@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gdi/gdi.h"
+#include "rtl/file_write.h"
 
 namespace gdi {
 
@@ -37,12 +38,22 @@ bool WritePng(const Surface& surface, const Rect& r, const std::string& path, st
   image.width = png_uint_32(w);
   image.height = png_uint_32(h);
   image.format = PNG_FORMAT_RGB;
-  if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), w * 3, nullptr)) {
-    error = "cannot write " + path + ": " + image.message;
+  // Encoded in memory first, so that the file is written (and replaced) in one piece: libpng's
+  // own file writer removes the path it was given when a write fails.
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), w * 3, nullptr)) {
+    error = "cannot encode " + path + ": " + image.message;
     png_image_free(&image);
     return false;
   }
-  return true;
+  std::vector<unsigned char> encoded(size);
+  if (!png_image_write_to_memory(&image, encoded.data(), &size, 0, rgb.data(), w * 3, nullptr)) {
+    error = "cannot encode " + path + ": " + image.message;
+    png_image_free(&image);
+    return false;
+  }
+  return rtl::WriteWholeFile(
+      path, std::string_view(reinterpret_cast<const char*>(encoded.data()), size), error);
 }
 
 }  // namespace gdi
