@@ -26,6 +26,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <list>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -33,10 +34,31 @@
 #include "gdi/cp1252.h"
 
 namespace gdi {
+namespace {
+
+// ---- The glyph cache: every rendered glyph of every open font, most recently drawn first ----
+
+struct GlyphUse {
+  Font* font;
+  unsigned char byte;
+};
+
+struct GlyphCache {
+  std::list<GlyphUse> order;
+  std::size_t bytes = 0;
+};
+
+GlyphCache& Glyphs() {
+  static GlyphCache cache;
+  return cache;
+}
+
+}  // namespace
 
 struct FontData {
   FT_Face face = nullptr;
   bool embolden = false, oblique = false;
+  std::array<std::list<GlyphUse>::iterator, 256> use{};  // where each loaded glyph is in the cache
 };
 
 namespace {
@@ -136,14 +158,36 @@ int Round26(long v) { return Floor26(v + 32); }
 
 // ---- Font -----------------------------------------------------------------------------------
 
-Font::Font(const FontSpec& font_spec) : spec_(font_spec) {
+namespace {
+
+FontSpec Bounded(FontSpec font_spec) {
+  font_spec.height = std::clamp(font_spec.height, -kMaxFontHeight, kMaxFontHeight);
+  return font_spec;
+}
+
+}  // namespace
+
+Font::Font(const FontSpec& font_spec) : spec_(Bounded(font_spec)) {
   Open();
   if (!data_) EstimateWithoutFace();
 }
 
 Font::~Font() {
-  if (data_ && data_->face) FT_Done_Face(data_->face);
+  if (data_) {
+    for (int b = 0; b < 256; ++b)
+      if (loaded_[std::size_t(b)]) DropCoverage(static_cast<unsigned char>(b));
+    if (data_->face) FT_Done_Face(data_->face);
+  }
   delete data_;
+}
+
+void Font::DropCoverage(unsigned char byte) {
+  GlyphCache& cache = Glyphs();
+  Glyph& g = glyphs_[byte];
+  cache.bytes -= g.coverage.size();
+  cache.order.erase(data_->use[byte]);
+  std::vector<std::uint8_t>().swap(g.coverage);
+  loaded_[byte] = false;
 }
 
 void Font::Open() {
@@ -225,22 +269,24 @@ void Font::EstimateWithoutFace() {
   metrics_.max_char_width = h;
   for (auto& g : glyphs_) g.advance = metrics_.ave_char_width;
   loaded_.fill(true);
+  measured_.fill(true);
 }
 
-const Glyph& Font::GlyphFor(unsigned char byte) {
-  Glyph& g = glyphs_[byte];
-  if (loaded_[byte]) return g;
-  loaded_[byte] = true;
-  FT_Face face = data_->face;
+namespace {
+
+// Renders the glyph for BYTE into G (advance, placement, coverage); G keeps what was done
+// when FreeType fails part of the way.
+void Render(const FontData& data, unsigned char byte, Glyph& g) {
+  FT_Face face = data.face;
   const FT_UInt index = FT_Get_Char_Index(face, FT_ULong(Cp1252ToUnicode(byte)));
-  if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_LIGHT) != 0) return g;
+  if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_LIGHT) != 0) return;
   FT_GlyphSlot slot = face->glyph;
-  if (data_->oblique) FT_GlyphSlot_Oblique(slot);
-  if (data_->embolden) FT_GlyphSlot_Embolden(slot);
+  if (data.oblique) FT_GlyphSlot_Oblique(slot);
+  if (data.embolden) FT_GlyphSlot_Embolden(slot);
   // Unhinted width rounded to whole pixels: extents do not depend on the hinter.
   g.advance = int((slot->linearHoriAdvance + 0x8000) >> 16);
-  if (data_->embolden) g.advance += 1;
-  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return g;
+  if (data.embolden) g.advance += 1;
+  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
   const FT_Bitmap& bm = slot->bitmap;
   g.left = slot->bitmap_left;
   g.top = slot->bitmap_top;
@@ -256,6 +302,26 @@ const Glyph& Font::GlyphFor(unsigned char byte) {
       std::copy(src, src + g.width, g.coverage.begin() + std::ptrdiff_t(y) * g.width);
     }
   }
+}
+
+}  // namespace
+
+const Glyph& Font::GlyphFor(unsigned char byte) {
+  Glyph& g = glyphs_[byte];
+  GlyphCache& cache = Glyphs();
+  if (loaded_[byte]) {
+    if (data_ && data_->use[byte] != cache.order.begin())
+      cache.order.splice(cache.order.begin(), cache.order, data_->use[byte]);
+    return g;
+  }
+  Render(*data_, byte, g);
+  loaded_[byte] = measured_[byte] = true;
+  cache.order.push_front(GlyphUse{this, byte});
+  data_->use[byte] = cache.order.begin();
+  cache.bytes += g.coverage.size();
+  // The glyph just drawn stays whatever its size: the caller is about to use it.
+  while (cache.bytes > kGlyphCacheBytes && cache.order.size() > 1)
+    cache.order.back().font->DropCoverage(cache.order.back().byte);
   return g;
 }
 
@@ -269,17 +335,47 @@ SpecKey KeyOf(const FontSpec& s) {
   return {Lower(s.face), s.height, s.bold, s.italic, s.underline, s.strike_out};
 }
 
+// Every font ever asked for keeps its handle and spec; only the most recently used
+// kOpenFontLimit have a Font (face and glyphs) open.
 struct FontTable {
-  std::vector<std::unique_ptr<Font>> fonts;
+  std::vector<FontSpec> specs;  // by handle, heights already bounded
+  std::vector<std::unique_ptr<Font>> open;
+  std::vector<std::list<HFONT>::iterator> where;  // the handle's place in `recent` when open
+  std::list<HFONT> recent;                        // open handles, most recently used first
   std::map<SpecKey, HFONT> by_spec;
+
   FontTable() {
+    Glyphs();  // made first so that it outlives every font
     // Handle 0: the system font, "System" at the desktop's 18-pixel character height.
     FontSpec system;
     system.face = "System";
     system.height = -18;
     system.bold = true;
-    fonts.push_back(std::make_unique<Font>(system));
-    by_spec[KeyOf(system)] = 0;
+    Add(system);
+  }
+
+  HFONT Add(const FontSpec& font_spec) {
+    const HFONT handle = HFONT(specs.size());
+    specs.push_back(font_spec);
+    open.emplace_back();
+    where.emplace_back();
+    by_spec[KeyOf(font_spec)] = handle;
+    return handle;
+  }
+
+  Font& Get(HFONT h) {
+    if (open[h]) {
+      if (where[h] != recent.begin()) recent.splice(recent.begin(), recent, where[h]);
+      return *open[h];
+    }
+    open[h] = std::make_unique<Font>(specs[h]);
+    recent.push_front(h);
+    where[h] = recent.begin();
+    if (recent.size() > kOpenFontLimit) {
+      open[recent.back()].reset();
+      recent.pop_back();
+    }
+    return *open[h];
   }
 };
 
@@ -292,21 +388,24 @@ FontTable& Table() {
 
 HFONT CreateFont(const FontSpec& font_spec) {
   FontTable& t = Table();
-  const SpecKey key = KeyOf(font_spec);
-  if (auto it = t.by_spec.find(key); it != t.by_spec.end()) return it->second;
-  t.fonts.push_back(std::make_unique<Font>(font_spec));
-  const HFONT handle = HFONT(t.fonts.size() - 1);
-  t.by_spec[key] = handle;
-  return handle;
+  const FontSpec bounded = Bounded(font_spec);
+  if (auto it = t.by_spec.find(KeyOf(bounded)); it != t.by_spec.end()) return it->second;
+  return t.Add(bounded);
 }
 
 Font& FontFor(HFONT font) {
   FontTable& t = Table();
-  if (font >= t.fonts.size()) font = 0;
-  return *t.fonts[font];
+  if (font >= t.specs.size()) font = 0;
+  return t.Get(font);
 }
 
-const FontSpec& GetFontSpec(HFONT font) { return FontFor(font).Attributes(); }
+const FontSpec& GetFontSpec(HFONT font) {
+  FontTable& t = Table();
+  return t.specs[font < t.specs.size() ? font : 0];
+}
+
+std::size_t GlyphCacheBytes() { return Glyphs().bytes; }
+std::size_t OpenFontCount() { return Table().recent.size(); }
 
 std::string ResolvedFontFile(HFONT font) {
   Font& f = FontFor(font);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,10 +21,24 @@ struct Glyph {
   std::vector<std::uint8_t> coverage;
 };
 
-struct FontData;  // the FreeType face and the glyph cache
+struct FontData;  // the FreeType face
+
+// The largest character or cell height a font is drawn at, in pixels, either sign: a glyph of
+// that size is about a megabyte of coverage, and twice the height of the tallest screens. A
+// larger height is drawn at this one (held at the end of the range, as window sizes are).
+constexpr int kMaxFontHeight = 1000;
+
+// Rendered glyphs of all fonts together are kept up to this many bytes of coverage; beyond it the
+// least recently drawn are dropped (and rendered again when next drawn).
+constexpr std::size_t kGlyphCacheBytes = std::size_t{32} << 20;
+
+// At most this many fonts have their face open and their glyphs cached at a time; the least
+// recently used one is closed (its handle stays valid and opens it again when next used).
+constexpr std::size_t kOpenFontLimit = 32;
 
 class Font {
  public:
+  // Heights beyond kMaxFontHeight are held at it.
   explicit Font(const FontSpec& font_spec);
   ~Font();
   Font(const Font&) = delete;
@@ -38,7 +53,12 @@ class Font {
 
   // The glyph for a Windows-1252 byte (the missing-glyph box when the face has none).
   const Glyph& GlyphFor(unsigned char byte);
-  int Advance(unsigned char byte) { return GlyphFor(byte).advance; }
+  int Advance(unsigned char byte) {
+    return measured_[byte] ? glyphs_[byte].advance : GlyphFor(byte).advance;
+  }
+
+  // Drops the coverage of a cached glyph (the glyph cache's eviction); its advance stays.
+  void DropCoverage(unsigned char byte);
 
  private:
   void Open();
@@ -49,12 +69,17 @@ class Font {
   std::string file_;
   int underline_offset_ = 1, strike_offset_ = 4, line_thickness_ = 1;
   FontData* data_ = nullptr;
-  std::array<bool, 256> loaded_{};
+  std::array<bool, 256> loaded_{};    // coverage rendered and in the glyph cache
+  std::array<bool, 256> measured_{};  // advance known
   std::array<Glyph, 256> glyphs_{};
 };
 
 // The font behind a handle; unknown handles give the default font.
 Font& FontFor(HFONT font);
+
+// What the caches hold now: bytes of glyph coverage, fonts open (for tests and measurements).
+std::size_t GlyphCacheBytes();
+std::size_t OpenFontCount();
 
 // The file name (without directory) of the face a font is drawn with; "" when none was found.
 std::string ResolvedFontFile(HFONT font);

@@ -118,4 +118,55 @@ TEST(FontTest, RenderingIsRepeatable) {
   EXPECT_EQ(render(f), render(CreateFont(FontSpec{"SYSTEM", -17})));
 }
 
+// Heights beyond what can be drawn are held at the bound, from the extremes of an int down:
+// one handle, sensible metrics, and no overflow on the way (the sanitizer build checks that).
+TEST(FontTest, HeightsBeyondTheBoundAreHeldAtIt) {
+  const struct {
+    int height, bound;
+  } cases[] = {{-32767, -kMaxFontHeight},       {-2147483647 - 1, -kMaxFontHeight},
+               {2147483647, kMaxFontHeight},    {268435456, kMaxFontHeight},
+               {-kMaxFontHeight - 1, -kMaxFontHeight}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.height);
+    const HFONT f = CreateFont(FontSpec{"Arial", c.height});
+    EXPECT_EQ(f, CreateFont(FontSpec{"Arial", c.bound}));
+    EXPECT_EQ(GetFontSpec(f).height, c.bound);
+    const TextMetrics m = GetTextMetrics(f);
+    EXPECT_GE(m.height, kMaxFontHeight * 9 / 10);
+    EXPECT_LE(m.height, kMaxFontHeight * 13 / 10);
+  }
+}
+
+// Drawing every glyph of several of the largest fonts keeps the glyph cache and the open
+// fonts within their bounds; a font closed on the way opens again and draws as before.
+TEST(FontTest, CachesStayBoundedAndEvictedGlyphsDrawTheSame) {
+  auto render = [](HFONT f, const std::string& text) {
+    Surface s = gdi_test::GreySurface(300, 60);
+    DC dc(s, Point{}, Rect{0, 0, 300, 60});
+    dc.SelectFont(f);
+    dc.SetBkMode(BkMode::Transparent);
+    dc.TextOut(1, 1, text);
+    return s.pixels;
+  };
+  const HFONT small = CreateFont(FontSpec{"System", -15});
+  const auto before = render(small, "$1,234.56");
+  const int width_before = GetTextExtent(small, "$1,234.56").cx;
+
+  std::string all;
+  for (int b = 33; b < 256; ++b) all += char(b);
+  for (bool bold : {false, true}) {
+    const HFONT big = CreateFont(FontSpec{"Arial", -kMaxFontHeight, bold});
+    Surface s = gdi_test::GreySurface(200, 200);
+    DC dc(s, Point{}, Rect{0, 0, 200, 200});
+    dc.SelectFont(big);
+    for (char c : all) dc.TextOut(-300, -300, std::string(1, c));  // renders, mostly clipped
+    EXPECT_LE(GlyphCacheBytes(), kGlyphCacheBytes);
+  }
+  for (int h = 1; h <= int(kOpenFontLimit) + 8; ++h) GetTextExtent(CreateFont(FontSpec{"Arial", -h}), "x");
+  EXPECT_LE(OpenFontCount(), kOpenFontLimit);
+
+  EXPECT_EQ(GetTextExtent(small, "$1,234.56").cx, width_before);
+  EXPECT_EQ(render(small, "$1,234.56"), before);
+}
+
 }  // namespace
