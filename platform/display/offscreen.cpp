@@ -19,6 +19,7 @@ void OffscreenDisplay::TopLevelDestroyed(win::HWND top_level) {
 }
 
 void OffscreenDisplay::Present(win::HWND top_level, const gdi::Surface&, const win::RECT& dirty) {
+  if (presented_.size() == kPresentLogLimit) presented_.pop_front();
   presented_.push_back({top_level, dirty});
 }
 

@@ -33,12 +33,14 @@ class OffscreenDisplay : public win::Display {
   // Input a test wants delivered when the loop next waits (each call one piece of input).
   void QueueInput(std::function<void()> deliver) { pending_.push_back(std::move(deliver)); }
 
-  // Every Present call so far, for checks of what was repainted.
+  // The latest Present calls, oldest first, for checks of what was repainted: at most
+  // kPresentLogLimit, so that a long run does not grow with every frame it draws.
+  static constexpr std::size_t kPresentLogLimit = 4096;
   struct Presented {
     win::HWND top_level;
     win::RECT dirty;
   };
-  const std::vector<Presented>& PresentLog() const { return presented_; }
+  const std::deque<Presented>& PresentLog() const { return presented_; }
   void ClearPresentLog() { presented_.clear(); }
 
   // The whole virtual screen: a desktop with the visible top-level windows, each with its frame
@@ -49,7 +51,7 @@ class OffscreenDisplay : public win::Display {
   int width_, height_, ppi_;
   std::string clipboard_;
   std::deque<std::function<void()>> pending_;
-  std::vector<Presented> presented_;
+  std::deque<Presented> presented_;
   std::vector<win::HWND> windows_;  // known top levels, in the order they appeared
 };
 

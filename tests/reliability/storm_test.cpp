@@ -337,7 +337,6 @@ class Storm : public ::testing::Test {
         FAIL() << ok.message() << "\nafter event " << survived + 1 << " of a run with "
                << "COINFOLD_STORM_SEED=" << seed << "; the last events:" << log.str();
       }
-      if (survived % 1000 == 0) display_.ClearPresentLog();
     }
     std::cout << "storm: " << survived << " events survived; the fields gained the focus "
               << entered_[0] << ", " << entered_[1] << " and " << entered_[2]

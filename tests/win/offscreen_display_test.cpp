@@ -18,6 +18,17 @@ TEST_F(Offscreen, WaitInputDeliversWhatWasQueuedThenSaysThereIsNoMore) {
   EXPECT_EQ(delivered, 2);
 }
 
+// A long run draws many frames: the log keeps the latest ones, in order, and no more.
+TEST_F(Offscreen, ThePresentLogKeepsOnlyTheLatestFrames) {
+  const gdi::Surface surface;
+  const std::size_t limit = display::OffscreenDisplay::kPresentLogLimit;
+  for (std::size_t i = 0; i < limit + 10; ++i)
+    display_.Present(HWND(1), surface, RECT{0, 0, int(i), 1});
+  ASSERT_EQ(display_.PresentLog().size(), limit);
+  EXPECT_EQ(display_.PresentLog().front().dirty.right, 10);
+  EXPECT_EQ(display_.PresentLog().back().dirty.right, int(limit + 9));
+}
+
 TEST_F(Offscreen, TheScreenShowsEachWindowsClientPixelsInsideItsFrame) {
   HWND form = MakeForm(200, 150);
   HWND edit = MakeChild(form, "EDIT", "", WS_BORDER, 10, 10, 80, 30, 1);
