@@ -10,8 +10,9 @@ void ForgetWindowInFocus(HWND hwnd) {
   if (s.capture == hwnd) s.capture = 0;
   if (s.active == hwnd) s.active = 0;
   if (s.caret.hwnd == hwnd) DestroyCaret();
-  for (auto& [h, w] : s.windows)
-    if (w->saved_focus == hwnd) w->saved_focus = 0;
+  s.windows.ForEach([hwnd](Window& w) {
+    if (w.saved_focus == hwnd) w.saved_focus = 0;
+  });
 }
 
 }  // namespace internal

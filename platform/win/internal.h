@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "win/win.h"
+#include "win/window_table.h"
 
 namespace win::internal {
 
@@ -90,9 +91,8 @@ struct RawInput {
 
 struct State {
   std::map<std::string, Class> classes;  // keys upper-cased: class names ignore case
-  std::map<HWND, std::unique_ptr<Window>> windows;
+  WindowTable windows;
   std::vector<HWND> top_levels;  // creation order
-  HWND next_hwnd = 0x100;
 
   std::deque<MSG> queue;  // posted messages
   std::deque<RawInput> input;
@@ -122,7 +122,11 @@ struct State {
   bool profile_loaded = false;
 };
 
-State& S();
+// The window system's state, made on first use. Inline: nearly every call of the window system
+// starts here.
+extern State* current_state;
+State& MakeState();
+inline State& S() { return current_state ? *current_state : MakeState(); }
 
 // The window record of a live window (not yet past WM_NCDESTROY), or nullptr.
 Window* Find(HWND hwnd);

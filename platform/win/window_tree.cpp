@@ -9,19 +9,25 @@
 namespace win {
 namespace internal {
 
+State* current_state = nullptr;
+
 namespace {
-std::unique_ptr<State>& StatePtr() {
-  static std::unique_ptr<State> state;
-  return state;
+// Owns the state; made on first use, so it goes before the statics made earlier at exit.
+struct StateHolder {
+  std::unique_ptr<State> state;
+  ~StateHolder() { current_state = nullptr; }
+};
+StateHolder& Holder() {
+  static StateHolder holder;
+  return holder;
 }
 }  // namespace
 
-State& S() {
-  auto& p = StatePtr();
-  if (!p) {
-    p = std::make_unique<State>();
-    RegisterSystemClasses();
-  }
+State& MakeState() {
+  auto& p = Holder().state;
+  p = std::make_unique<State>();
+  current_state = p.get();
+  RegisterSystemClasses();
   return *p;
 }
 
@@ -32,10 +38,14 @@ std::string Upper(std::string_view s) {
 }
 
 Window* FindAny(HWND hwnd) {
-  if (hwnd == 0) return nullptr;
-  auto& ws = S().windows;
-  auto it = ws.find(hwnd);
-  return it == ws.end() ? nullptr : it->second.get();
+  return S().windows.Find(hwnd);
+}
+
+void WindowTable::Insert(std::unique_ptr<Window> w) { slots_.push_back(std::move(w)); }
+
+void WindowTable::Erase(HWND hwnd) {
+  const std::size_t i = std::size_t(hwnd) - kFirstHandle;
+  if (i < slots_.size()) slots_[i].reset();
 }
 
 Window* Find(HWND hwnd) {
@@ -53,7 +63,7 @@ Pin::~Pin() {
 
 void ReleaseIfDone(HWND hwnd) {
   Window* w = FindAny(hwnd);
-  if (w && w->dead && w->busy <= 0) S().windows.erase(hwnd);
+  if (w && w->dead && w->busy <= 0) S().windows.Erase(hwnd);
 }
 
 RECT FrameInsets(const Window& w) {
@@ -231,7 +241,7 @@ HWND CreateWindowEx(DWORD ex_style, const char* class_name, const char* window_n
 
   auto rec = std::make_unique<Window>();
   Window& w = *rec;
-  w.hwnd = s.next_hwnd++;
+  w.hwnd = s.windows.NextHandle();
   w.class_name = wc.lpszClassName;
   w.proc = wc.lpfnWndProc;
   w.class_background = wc.background;
@@ -248,7 +258,7 @@ HWND CreateWindowEx(DWORD ex_style, const char* class_name, const char* window_n
     w.owner = top ? top->hwnd : 0;
   }
   HWND hwnd = w.hwnd;
-  s.windows[hwnd] = std::move(rec);
+  s.windows.Insert(std::move(rec));
   if (Window* pw = Find(w.parent)) {
     pw->children.push_back(hwnd);
   } else {
@@ -657,8 +667,8 @@ bool SetWindowText(HWND hwnd, const char* text) {
 }
 
 void ResetWindowSystem() {
-  auto& p = StatePtr();
-  p.reset();
+  current_state = nullptr;
+  Holder().state.reset();
   S();
 }
 
