@@ -12,7 +12,8 @@
 // reading FREETYPE_PROPERTIES, glyphs are hinted with FreeType's light auto-hinter (vertical
 // snapping only) and rendered as 8-bit grayscale, pen positions are whole pixels and advances
 // are the unhinted widths rounded to whole pixels. Fontconfig only finds the file; none of its
-// rendering settings (hinting, antialiasing, sub-pixel order) is read.
+// rendering settings (hinting, antialiasing, sub-pixel order) is read, and the families the
+// form descriptions use are found without it (font_files.h).
 #include "gdi/font.h"
 
 #include <fontconfig/fontconfig.h>
@@ -32,6 +33,7 @@
 #include <tuple>
 
 #include "gdi/cp1252.h"
+#include "gdi/font_files.h"
 
 namespace gdi {
 namespace {
@@ -116,7 +118,7 @@ struct Match {
 
 // Asks fontconfig for FAMILY with the wanted weight and slant; accepts the answer only when it
 // really is that family (fontconfig answers every question with some font).
-bool MatchFamily(const std::string& family, bool bold, bool italic, Match& out) {
+bool MatchWithFontconfig(const std::string& family, bool bold, bool italic, Match& out) {
   // Fontconfig's configuration is released at exit, so leak checkers see a clean end.
   static bool initialised = FcInit() != 0 && std::atexit(FcFini) == 0;
   if (!initialised) return false;
@@ -149,6 +151,18 @@ bool MatchFamily(const std::string& family, bool bold, bool italic, Match& out) 
   }
   FcPatternDestroy(found);
   return ok;
+}
+
+// The file for FAMILY: the known families directly (see font_files.h), the rest by fontconfig.
+bool MatchFamily(const std::string& family, bool bold, bool italic, Match& out) {
+  static const bool direct = DirectFontLookup();
+  if (direct) {
+    if (std::string file = KnownFontFile(family, bold, italic); !file.empty()) {
+      out = Match{std::move(file), family, 0, false, false};
+      return true;
+    }
+  }
+  return MatchWithFontconfig(family, bold, italic, out);
 }
 
 int Floor26(long v) { return int(v >= 0 ? v / 64 : -((-v + 63) / 64)); }
