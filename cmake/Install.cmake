@@ -6,7 +6,8 @@
 # Layers that are not built (no ncurses, no Xlib) are simply left out.
 #
 # Layout under the prefix:
-#   include/coinfold/{rtl,gdi,win,display,vcl,coinfold}/*.h   one include prefix; the in-tree
+#   include/coinfold/{rtl,gdi,win,display,vcl,app,coinfold}/*.h
+#                                                              one include prefix; the in-tree
 #                                                              spellings ("rtl/extended.h",
 #                                                              "coinfold/coinfold.h") keep working
 #   lib/libcoinfold_*.a, lib/coinfold-objects/                 the layers (static), the display
@@ -17,9 +18,9 @@
 #
 # Components and their export sets (namespace Coinfold::; see CoinfoldConfig.cmake.in):
 #   numbers   Coinfold::numbers: the number engine alone (rtl + amount), no outside library
-#   platform  Coinfold::platform (vcl, win, gdi, the offscreen display) and Coinfold::control
+#   platform  Coinfold::platform (app, vcl, win, gdi, the offscreen display) and Coinfold::control
 #   x11, tty  the displays with their registration objects (display_x11_register, ...)
-# Every layer is a target of its own as well: Coinfold::rtl, amount, gdi, win, vcl, ...
+# Every layer is a target of its own as well: Coinfold::rtl, amount, gdi, win, vcl, app, ...
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -36,6 +37,7 @@ set(_coinfold_platform_layers
   "coinfold_win|win|platform/win|*.h"
   "coinfold_display_offscreen|display_offscreen|platform/display|offscreen.h"
   "coinfold_vcl|vcl|platform/vcl|*.h"
+  "coinfold_app|app|platform/app|*.h"
   "coinfold_platform|platform||"
   "coinfold_control|control|coinfold|coinfold.h")
 # The displays that need more outside libraries are components of their own.
@@ -61,7 +63,7 @@ if(TARGET coinfold_rtl AND TARGET coinfold_amount AND NOT TARGET coinfold_number
 endif()
 if(TARGET coinfold_vcl AND NOT TARGET coinfold_platform)
   add_library(coinfold_platform INTERFACE)
-  target_link_libraries(coinfold_platform INTERFACE coinfold_vcl)
+  target_link_libraries(coinfold_platform INTERFACE coinfold_app coinfold_vcl)
 endif()
 
 # The shared warning flags are for this project's own sources only; the export keeps the
@@ -300,7 +302,7 @@ endif()
 if(TARGET coinfold_control)
   coinfold_write_pc(coinfold.pc "Coinfold"
     "The amount field TCoinfold on its platform (offscreen display)" "coinfold-numbers"
-    "coinfold_control;coinfold_vcl;coinfold_display_offscreen;coinfold_win;coinfold_gdi")
+    "coinfold_control;coinfold_app;coinfold_vcl;coinfold_display_offscreen;coinfold_win;coinfold_gdi")
 endif()
 
 # ---- Programs and documentation ------------------------------------------------------------

@@ -5,14 +5,14 @@
 //   amount_form --script=amount_form.script      offscreen, replaying the script
 //   amount_form --platform=offscreen --script=- --dump-at-exit < script
 //
-// The platform takes its options (vcl/platform_options.h) before the program's own code runs.
+// The platform takes its options (app/platform_options.h) before the program's own code runs.
 #include <cstdio>
 
+#include "app/platform_options.h"
 #include "coinfold/coinfold.h"
 #include "rtl/extended.h"
 #include "rtl/float_format.h"
 #include "vcl/class_builder.h"
-#include "vcl/platform_options.h"
 #include "vcl/vcl.h"
 
 class TAmountForm : public vcl::TForm {
@@ -93,7 +93,7 @@ end
 TAmountForm* AmountForm = nullptr;
 
 int main(int argc, char** argv) {
-  vcl::InitializePlatform(argc, argv);
+  app::InitializePlatform(argc, argv);
   vcl::RegisterFormResource("TAMOUNTFORM", kAmountFormDescription);
   vcl::Application->CreateForm(AmountForm);
   return vcl::Application->Run();

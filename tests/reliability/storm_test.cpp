@@ -26,13 +26,13 @@
 #include <string_view>
 #include <vector>
 
+#include "app/script_parser.h"
 #include "coinfold/amount_text.h"
 #include "display/offscreen.h"
 #include "rtl/extended.h"
 #include "rtl/float_format.h"
 #include "rtl/locale.h"
 #include "sample/Unit1.h"
-#include "vcl/script_parser.h"
 #include "vcl/vcl.h"
 #include "win/win.h"
 
@@ -91,9 +91,9 @@ class Storm : public ::testing::Test {
       boxes_.push_back(caption + "\t" + text);
     });
     for (const std::string& name : kKeyNames) {
-      vcl::ScriptKey key;
+      app::ScriptKey key;
       std::string error;
-      ASSERT_TRUE(vcl::ParseKeyName(name, key, error)) << name << ": " << error;
+      ASSERT_TRUE(app::ParseKeyName(name, key, error)) << name << ": " << error;
       keys_.push_back({name, key});
     }
   }
@@ -142,7 +142,7 @@ class Storm : public ::testing::Test {
   }
 
   // Key down (REPEATS times, as a held key repeats) and key up.
-  void PressKey(const vcl::ScriptKey& k, int repeats = 1) {
+  void PressKey(const app::ScriptKey& k, int repeats = 1) {
     for (int i = 0; i < repeats; ++i) win::InputKeyDown(k.vk, k.mods, k.typed);
     win::InputKeyUp(k.vk, k.mods);
   }
@@ -153,8 +153,8 @@ class Storm : public ::testing::Test {
       if (win::HWND focus = win::GetFocus()) win::PostMessage(focus, win::WM_CHAR, 0, 0);
       return;
     }
-    vcl::ScriptKey key;
-    if (!vcl::KeyForCharacter(c, key)) key = vcl::ScriptKey{0xDF, 0, c};  // an OEM key
+    app::ScriptKey key;
+    if (!app::KeyForCharacter(c, key)) key = app::ScriptKey{0xDF, 0, c};  // an OEM key
     key.typed = c;
     PressKey(key);
   }
@@ -177,7 +177,7 @@ class Storm : public ::testing::Test {
     if (kind < 8) {  // any virtual key with any modifiers (not Alt+F4, which closes the window)
       const win::UINT vk = 1 + rng_() % 254, mods = rng_() % 8;
       if (vk == win::VK_F4 && (mods & win::MOD_ALT)) return NextEvent();
-      PressKey(vcl::ScriptKey{vk, mods, 0});
+      PressKey(app::ScriptKey{vk, mods, 0});
       what << "virtual key " << vk << " with modifiers " << mods;
     } else if (kind < 30) {  // a named key
       const auto& [name, key] = keys_[rng_() % keys_.size()];
@@ -209,9 +209,9 @@ class Storm : public ::testing::Test {
       win::SetClipboardText(RandomBytes(n));
       static const char* const kPasteKeys[] = {"ctrl+v", "shift+Insert"};
       const char* name = kPasteKeys[rng_() % 2];
-      vcl::ScriptKey key;
+      app::ScriptKey key;
       std::string error;
-      vcl::ParseKeyName(name, key, error);
+      app::ParseKeyName(name, key, error);
       PressKey(key);
       what << "paste " << n << " bytes with " << name;
     } else {  // the person switches to another application and back
@@ -307,7 +307,7 @@ class Storm : public ::testing::Test {
 
   display::OffscreenDisplay display_;
   std::mt19937_64 rng_;
-  std::vector<std::pair<std::string, vcl::ScriptKey>> keys_;
+  std::vector<std::pair<std::string, app::ScriptKey>> keys_;
   std::vector<TCoinfold*> fields_;
   std::vector<std::string> source_;  // per field: the text its display text comes from
   std::vector<std::string> boxes_;

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/platform_options.h"
+#include "app/state_dump.h"
 #include "rtl/locale.h"
-#include "vcl/platform_options.h"
-#include "vcl/state_dump.h"
 #include "vcl_test_support.h"
 
 namespace vcltest {
@@ -44,10 +44,10 @@ class ScriptRunTest : public VclTest {
     const char* argv[16] = {"demo", "--script=-"};
     int argc = 2;
     for (const char* a : args) argv[argc++] = a;
-    vcl::PlatformOptions options;
-    if (!vcl::ParsePlatformOptions(argc, argv, options, error_)) return -1;
+    app::PlatformOptions options;
+    if (!app::ParsePlatformOptions(argc, argv, options, error_)) return -1;
     std::istringstream in(script);
-    const int status = vcl::StartPlatform(options, in, out_, err_, error_);
+    const int status = app::StartPlatform(options, in, out_, err_, error_);
     if (status != 0) return status;
     form_ = CreateDemoForm();
     if (prepare) prepare(*form_);
@@ -200,19 +200,19 @@ TEST_F(ScriptRunTest, InitializePlatformExitsWith2OnBadOptionsAndScripts) {
   std::ofstream(path) << "dump\n\nwiggle\n";
   const std::string script_option = "--script=" + path;
   const char* bad_script[] = {"coinfold-sample", script_option.c_str()};
-  EXPECT_EXIT(vcl::InitializePlatform(2, bad_script), ::testing::ExitedWithCode(2),
+  EXPECT_EXIT(app::InitializePlatform(2, bad_script), ::testing::ExitedWithCode(2),
               "coinfold-sample: script .*script_bad.txt, line 3: unknown command 'wiggle'");
   const char* bad_option[] = {"coinfold-sample", "--ppi=many"};
-  EXPECT_EXIT(vcl::InitializePlatform(2, bad_option), ::testing::ExitedWithCode(2),
+  EXPECT_EXIT(app::InitializePlatform(2, bad_option), ::testing::ExitedWithCode(2),
               "coinfold-sample: --ppi=many: expected a whole number");
   const char* missing[] = {"coinfold-sample", "--script=/nonexistent/script.txt"};
-  EXPECT_EXIT(vcl::InitializePlatform(2, missing), ::testing::ExitedWithCode(2),
+  EXPECT_EXIT(app::InitializePlatform(2, missing), ::testing::ExitedWithCode(2),
               "cannot open the script /nonexistent/script.txt: No such file");
 }
 
 TEST_F(ScriptRunTest, ScreenAndPixelsPerInchReachTheOffscreenDisplay) {
   ASSERT_EQ(RunScript("dump\n", {"--screen=800x600", "--ppi=96"}), 0) << error_;
-  ASSERT_NE(vcl::PlatformDisplay(), nullptr);
+  ASSERT_NE(app::PlatformDisplay(), nullptr);
   EXPECT_EQ(win::GetSystemMetrics(win::SM_CXSCREEN), 800);
   EXPECT_EQ(win::GetSystemMetrics(win::SM_CYSCREEN), 600);
   EXPECT_EQ(win::GetScreenPixelsPerInch(), 96);

@@ -13,7 +13,7 @@
 
 namespace {
 
-// build/tests/vcl/vcl_tests -> build/sample/coinfold-sample
+// build/tests/app/app_tests -> build/sample/coinfold-sample
 std::string SampleProgram() {
   std::error_code ec;
   const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);

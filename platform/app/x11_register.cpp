@@ -1,12 +1,12 @@
 // Makes the X11 display available to the platform options as --platform=x11. Linked into a
 // program as an object library, so that the registration is never dropped by the linker.
+#include "app/platform_options.h"
 #include "display/x11.h"
-#include "vcl/platform_options.h"
 
 namespace {
 
-const vcl::DisplayRegistration kX11(
-    "x11", [](const vcl::DisplaySettings& s, std::string& error) -> std::unique_ptr<win::Display> {
+const app::DisplayRegistration kX11(
+    "x11", [](const app::DisplaySettings& s, std::string& error) -> std::unique_ptr<win::Display> {
       display::X11Options options;
       options.ppi = s.ppi_given ? s.pixels_per_inch : 0;  // 0: the server's figure
       return display::X11Display::Open(options, error);

@@ -13,8 +13,10 @@
 #include <vector>
 
 namespace vcl {
-
 class TForm;
+}
+
+namespace app {
 
 struct ShownMessageBox {
   std::string caption, text;
@@ -26,9 +28,9 @@ void RecordMessageBox(const std::string& caption, const std::string& text);
 std::vector<ShownMessageBox> TakeShownMessageBoxes();
 
 // The dump of FORM (nullptr: no form lines) and BOXES.
-std::string StateDumpText(const TForm* form, const std::vector<ShownMessageBox>& boxes);
+std::string StateDumpText(const vcl::TForm* form, const std::vector<ShownMessageBox>& boxes);
 
 // The dump of the application's main form with the boxes recorded since the last dump.
 std::string TakeStateDump();
 
-}  // namespace vcl
+}  // namespace app

@@ -19,16 +19,18 @@
 #include <string>
 #include <vector>
 
-#include "vcl/script_parser.h"
+#include "app/script_parser.h"
 
 namespace vcl {
-
 class TForm;
+}
+
+namespace app {
 
 class ScriptRunner {
  public:
   struct Hooks {
-    std::function<TForm*()> main_form;       // default: Application->MainForm()
+    std::function<vcl::TForm*()> main_form;  // default: Application->MainForm()
     std::function<std::string()> dump;       // default: TakeStateDump()
     std::function<void()> on_failure;        // default: exit code 2, Application->Terminate()
   };
@@ -66,7 +68,7 @@ class ScriptRunner {
   bool Click(const std::string& name, std::string& error);
   bool Screenshot(const std::string& path, std::string& error);
   void SetTrace(bool on);
-  TForm* MainForm(std::string& error);
+  vcl::TForm* MainForm(std::string& error);
 };
 
-}  // namespace vcl
+}  // namespace app

@@ -1,32 +1,32 @@
-#include "vcl/script_runner.h"
+#include "app/script_runner.h"
 
 #include <ostream>
 #include <utility>
 
+#include "app/state_dump.h"
 #include "gdi/gdi.h"
 #include "vcl/application.h"
 #include "vcl/event_trace.h"
 #include "vcl/form.h"
-#include "vcl/state_dump.h"
 
-namespace vcl {
+namespace app {
 
 ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, std::ostream& out,
                            std::ostream& err, Hooks hooks)
     : commands_(std::move(commands)), out_(out), err_(err), hooks_(std::move(hooks)) {
   if (!hooks_.main_form)
-    hooks_.main_form = [] { return Application ? Application->MainForm() : nullptr; };
+    hooks_.main_form = [] { return vcl::Application ? vcl::Application->MainForm() : nullptr; };
   if (!hooks_.dump) hooks_.dump = [] { return TakeStateDump(); };
   if (!hooks_.on_failure)
     hooks_.on_failure = [] {
-      if (!Application) return;
-      Application->SetExitCode(2);
-      Application->Terminate();
+      if (!vcl::Application) return;
+      vcl::Application->SetExitCode(2);
+      vcl::Application->Terminate();
     };
 }
 
 ScriptRunner::~ScriptRunner() {
-  if (tracing_) SetEventTracer({});
+  if (tracing_) vcl::SetEventTracer({});
 }
 
 void ScriptRunner::Install(std::shared_ptr<ScriptRunner> runner) {
@@ -57,11 +57,11 @@ bool ScriptRunner::Step() {
 }
 
 bool ScriptRunner::CheckClickTargets() {
-  TForm* form = hooks_.main_form();
+  vcl::TForm* form = hooks_.main_form();
   if (!form) return true;  // reported by the first line that needs the form
   for (const ScriptCommand& command : commands_) {
     if (command.kind != ScriptCommand::Kind::Click || command.text == form->Name()) continue;
-    if (!dynamic_cast<TWinControl*>(form->FindComponent(command.text))) {
+    if (!dynamic_cast<vcl::TWinControl*>(form->FindComponent(command.text))) {
       failed_ = true;
       err_ << "script line " << command.line << ": the main window has no control named '"
            << command.text << "'; nothing of the script was run" << std::endl;
@@ -72,8 +72,8 @@ bool ScriptRunner::CheckClickTargets() {
   return true;
 }
 
-TForm* ScriptRunner::MainForm(std::string& error) {
-  TForm* form = hooks_.main_form();
+vcl::TForm* ScriptRunner::MainForm(std::string& error) {
+  vcl::TForm* form = hooks_.main_form();
   if (!form || !form->HandleAllocated()) error = "there is no main window";
   return form && form->HandleAllocated() ? form : nullptr;
 }
@@ -102,7 +102,7 @@ bool ScriptRunner::Run(const ScriptCommand& command, std::string& error) {
     case Kind::Screenshot:
       return Screenshot(command.text, error);
     case Kind::Close: {
-      TForm* form = MainForm(error);
+      vcl::TForm* form = MainForm(error);
       if (!form) return false;
       win::InputClose(form->Handle());
       return true;
@@ -112,11 +112,11 @@ bool ScriptRunner::Run(const ScriptCommand& command, std::string& error) {
 }
 
 bool ScriptRunner::Click(const std::string& name, std::string& error) {
-  TForm* form = MainForm(error);
+  vcl::TForm* form = MainForm(error);
   if (!form) return false;
-  TWinControl* control = form;
+  vcl::TWinControl* control = form;
   if (name != form->Name()) {
-    control = dynamic_cast<TWinControl*>(form->FindComponent(name));
+    control = dynamic_cast<vcl::TWinControl*>(form->FindComponent(name));
     if (!control) {
       error = "the main window has no control named '" + name + "'";
       return false;
@@ -143,7 +143,7 @@ bool ScriptRunner::Click(const std::string& name, std::string& error) {
 }
 
 bool ScriptRunner::Screenshot(const std::string& path, std::string& error) {
-  TForm* form = MainForm(error);
+  vcl::TForm* form = MainForm(error);
   if (!form) return false;
   const gdi::Surface* surface = win::GetWindowSurface(form->Handle());
   if (!surface) {
@@ -162,13 +162,13 @@ bool ScriptRunner::Screenshot(const std::string& path, std::string& error) {
 void ScriptRunner::SetTrace(bool on) {
   tracing_ = on;
   if (!on) {
-    SetEventTracer({});
+    vcl::SetEventTracer({});
     return;
   }
   std::ostream& out = out_;
-  SetEventTracer([&out](const TComponent& sender, const char* event_name) {
+  vcl::SetEventTracer([&out](const vcl::TComponent& sender, const char* event_name) {
     out << "event " << sender.Name() << '.' << event_name << '\n' << std::flush;
   });
 }
 
-}  // namespace vcl
+}  // namespace app

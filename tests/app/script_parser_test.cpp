@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "vcl/script_parser.h"
+#include "app/script_parser.h"
 
 namespace {
 
-using vcl::ParseKeyName;
-using vcl::ParseScript;
-using vcl::ScriptCommand;
-using vcl::ScriptKey;
-using Kind = vcl::ScriptCommand::Kind;
+using app::ParseKeyName;
+using app::ParseScript;
+using app::ScriptCommand;
+using app::ScriptKey;
+using Kind = app::ScriptCommand::Kind;
 using win::MOD_ALT;
 using win::MOD_CONTROL;
 using win::MOD_SHIFT;

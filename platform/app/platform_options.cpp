@@ -1,4 +1,4 @@
-#include "vcl/platform_options.h"
+#include "app/platform_options.h"
 
 #include <unistd.h>
 
@@ -11,14 +11,14 @@
 #include <map>
 #include <sstream>
 
+#include "app/script_runner.h"
+#include "app/state_dump.h"
 #include "display/offscreen.h"
 #include "rtl/locale.h"
 #include "vcl/application.h"
 #include "vcl/event_trace.h"
-#include "vcl/script_runner.h"
-#include "vcl/state_dump.h"
 
-namespace vcl {
+namespace app {
 namespace {
 
 constexpr const char* kUsage =
@@ -270,7 +270,7 @@ int StartPlatform(const PlatformOptions& options, std::istream& script_input, st
   session->display = std::move(display);
   win::SetDisplay(session->display.get());
 
-  SetEventTracer({});
+  vcl::SetEventTracer({});
   TakeShownMessageBoxes();
   win::SetMessageBoxObserver(
       [](const std::string& caption, const std::string& text) { RecordMessageBox(caption, text); });
@@ -278,7 +278,7 @@ int StartPlatform(const PlatformOptions& options, std::istream& script_input, st
   if (options.script)
     ScriptRunner::Install(std::make_shared<ScriptRunner>(std::move(commands), out, err));
   if (options.dump_at_exit)
-    Application->AddExitHook([&out] { out << TakeStateDump() << std::flush; });
+    vcl::Application->AddExitHook([&out] { out << TakeStateDump() << std::flush; });
 
   // Counted from here: nothing before this point allocates global memory or creates windows.
   win::FailGlobalAlloc(options.fail_alloc);
@@ -305,4 +305,4 @@ win::Display* PlatformDisplay() {
   return session ? session->display.get() : nullptr;
 }
 
-}  // namespace vcl
+}  // namespace app

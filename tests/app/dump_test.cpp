@@ -1,6 +1,6 @@
 // The state dump's format: order, kinds, escaping, published doubles and message boxes.
+#include "app/state_dump.h"
 #include "rtl/escape.h"
-#include "vcl/state_dump.h"
 #include "vcl_test_support.h"
 
 namespace vcltest {
@@ -38,7 +38,7 @@ TEST_F(DumpTest, FormThenFocusThenComponentsInCreationOrderThenBoxes) {
   unnamed->SetParent(form);
   Pump();
 
-  const std::string dump = vcl::StateDumpText(form, {{"Cap\ttion", "Line 1\nLine 2"}, {"", ""}});
+  const std::string dump = app::StateDumpText(form, {{"Cap\ttion", "Line 1\nLine 2"}, {"", ""}});
   EXPECT_EQ(dump,
             "DemoForm.Caption=Demo\n"
             "DemoForm.Left=10\n"
@@ -83,7 +83,7 @@ TEST_F(DumpTest, ValuesKeepTheirBlanksAndEscapeControlBytes) {
   form->ListBox1->Items().Add("x\r\ny");
   form->Label1->SetCaption(" ");
   form->SetActiveControl(nullptr);
-  const std::string dump = vcl::StateDumpText(form, {});
+  const std::string dump = app::StateDumpText(form, {});
   EXPECT_NE(dump.find("\nEdit1.Text=  a\\\\b\\t\\x01\\x7F\xE9 \n"), std::string::npos) << dump;
   EXPECT_NE(dump.find("\nLabel1.Caption= \n"), std::string::npos) << dump;
   EXPECT_NE(dump.find("\nListBox1.Items.Count=2\nListBox1.Items[0]=\nListBox1.Items[1]=x\\r\\ny\n"),
@@ -93,12 +93,12 @@ TEST_F(DumpTest, ValuesKeepTheirBlanksAndEscapeControlBytes) {
 }
 
 TEST_F(DumpTest, BoxesRecordedSinceTheLastDump) {
-  vcl::TakeShownMessageBoxes();
-  vcl::RecordMessageBox("A", "one");
-  vcl::RecordMessageBox("B", "two");
-  EXPECT_EQ(vcl::TakeStateDump(), "ActiveControl=\nMessageBox=A\tone\nMessageBox=B\ttwo\n\n")
+  app::TakeShownMessageBoxes();
+  app::RecordMessageBox("A", "one");
+  app::RecordMessageBox("B", "two");
+  EXPECT_EQ(app::TakeStateDump(), "ActiveControl=\nMessageBox=A\tone\nMessageBox=B\ttwo\n\n")
       << "no main form: no form lines";
-  EXPECT_EQ(vcl::TakeStateDump(), "ActiveControl=\n\n");
+  EXPECT_EQ(app::TakeStateDump(), "ActiveControl=\n\n");
 }
 
 TEST(Escape, RoundTripsEveryByte) {

@@ -24,7 +24,7 @@
 
 #include "win/win.h"
 
-namespace vcl {
+namespace app {
 
 // One keystroke: the virtual key, the modifiers held (win::MOD_*) and the character it types
 // (0: none).
@@ -61,4 +61,4 @@ bool KeyForCharacter(unsigned char c, ScriptKey& key);
 // Windows-1252 does not have.
 bool Utf8ToCp1252Strict(std::string_view utf8, std::string& out, std::string& error);
 
-}  // namespace vcl
+}  // namespace app

@@ -5,18 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "app/platform_options.h"
 #include "display/offscreen.h"
-#include "vcl/platform_options.h"
 
 namespace {
 
-using vcl::PlatformOptions;
+using app::PlatformOptions;
 
 bool Parse(const std::vector<const char*>& args, PlatformOptions& options, std::string& error) {
   const char* argv[16] = {"prog"};
   std::size_t argc = 1;
   for (const char* a : args) argv[argc++] = a;
-  return vcl::ParsePlatformOptions(int(argc), argv, options, error);
+  return app::ParsePlatformOptions(int(argc), argv, options, error);
 }
 
 TEST(PlatformOptions, DefaultsAndEveryOption) {
@@ -93,12 +93,12 @@ TEST(PlatformOptions, BadOptionsAreNamed) {
 class DisplayChoiceTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    vcl::RegisterDisplayFactory("x11", {});
-    vcl::RegisterDisplayFactory("tty", {});
+    app::RegisterDisplayFactory("x11", {});
+    app::RegisterDisplayFactory("tty", {});
   }
   static void RegisterFake(const std::string& name, int width, bool opens) {
-    vcl::RegisterDisplayFactory(
-        name, [width, opens](const vcl::DisplaySettings& s,
+    app::RegisterDisplayFactory(
+        name, [width, opens](const app::DisplaySettings& s,
                              std::string& error) -> std::unique_ptr<win::Display> {
           if (!opens) {
             error = "cannot open display \":9\"";
@@ -111,9 +111,9 @@ class DisplayChoiceTest : public ::testing::Test {
     PlatformOptions o;
     std::string error, chosen;
     EXPECT_TRUE(Parse(args, o, error)) << error;
-    vcl::PlatformSurroundings surroundings;
+    app::PlatformSurroundings surroundings;
     surroundings.terminal = terminal;
-    auto display = vcl::CreateDisplay(o, surroundings, chosen, error);
+    auto display = app::CreateDisplay(o, surroundings, chosen, error);
     if (!display) return "error: " + error;
     if (width) *width = display->ScreenWidth();
     return chosen;

@@ -36,7 +36,7 @@
 
 #include "win/win.h"
 
-namespace vcl {
+namespace app {
 
 struct PlatformOptions {
   std::string platform;               // "x11", "tty", "offscreen", or "" to choose
@@ -114,4 +114,4 @@ void InitializePlatform(int argc, const char* const* argv);
 // The display StartPlatform installed (nullptr before).
 win::Display* PlatformDisplay();
 
-}  // namespace vcl
+}  // namespace app

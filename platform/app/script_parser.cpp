@@ -1,4 +1,4 @@
-#include "vcl/script_parser.h"
+#include "app/script_parser.h"
 
 #include <array>
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include "gdi/cp1252.h"
 #include "rtl/escape.h"
 
-namespace vcl {
+namespace app {
 namespace {
 
 using win::MOD_ALT;
@@ -371,4 +371,4 @@ bool ParseScript(std::string_view utf8, std::vector<ScriptCommand>& commands,
   return true;
 }
 
-}  // namespace vcl
+}  // namespace app

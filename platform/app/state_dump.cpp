@@ -1,4 +1,4 @@
-#include "vcl/state_dump.h"
+#include "app/state_dump.h"
 
 #include <cstdio>
 #include <utility>
@@ -14,7 +14,7 @@
 #include "vcl/list_box.h"
 #include "vcl/published.h"
 
-namespace vcl {
+namespace app {
 namespace {
 
 std::vector<ShownMessageBox>& ShownBoxes() {
@@ -47,27 +47,28 @@ std::string DoubleText(double value) {
   return buffer;
 }
 
-void DumpEdit(DumpWriter& w, const std::string& name, const TCustomEdit& edit) {
+void DumpEdit(DumpWriter& w, const std::string& name, const vcl::TCustomEdit& edit) {
   w.Line(name + ".Text", edit.Text());
   w.Line(name + ".Font.Color", rtl::ColorToString(edit.Font().Color()));
   w.Line(name + ".SelStart", edit.SelStart());
   w.Line(name + ".SelLength", edit.SelLength());
-  for (const TPropInfo* prop : PublishedProperties(edit)) {
-    if (prop->kind != TTypeKind::Float || !prop->get) continue;
-    const PropValue value = prop->get(edit);
+  for (const vcl::TPropInfo* prop : vcl::PublishedProperties(edit)) {
+    if (prop->kind != vcl::TTypeKind::Float || !prop->get) continue;
+    const vcl::PropValue value = prop->get(edit);
     if (const double* d = std::get_if<double>(&value)) w.Line(name + "." + prop->name, DoubleText(*d));
   }
 }
 
-void DumpComponent(DumpWriter& w, const TComponent& component) {
+void DumpComponent(DumpWriter& w, const vcl::TComponent& component) {
   const std::string& name = component.Name();
   if (name.empty()) return;  // nothing a reader could look it up by
-  if (const auto* edit = dynamic_cast<const TCustomEdit*>(&component)) {
+  if (const auto* edit = dynamic_cast<const vcl::TCustomEdit*>(&component)) {
     DumpEdit(w, name, *edit);
-  } else if (dynamic_cast<const TLabel*>(&component) || dynamic_cast<const TButton*>(&component)) {
-    w.Line(name + ".Caption", static_cast<const TControl&>(component).Caption());
-  } else if (const auto* list = dynamic_cast<const TListBox*>(&component)) {
-    const TStrings& items = list->Items();
+  } else if (dynamic_cast<const vcl::TLabel*>(&component) ||
+             dynamic_cast<const vcl::TButton*>(&component)) {
+    w.Line(name + ".Caption", static_cast<const vcl::TControl&>(component).Caption());
+  } else if (const auto* list = dynamic_cast<const vcl::TListBox*>(&component)) {
+    const vcl::TStrings& items = list->Items();
     const int count = items.Count();
     w.Line(name + ".Items.Count", count);
     for (int i = 0; i < count; ++i)
@@ -87,7 +88,7 @@ std::vector<ShownMessageBox> TakeShownMessageBoxes() {
   return boxes;
 }
 
-std::string StateDumpText(const TForm* form, const std::vector<ShownMessageBox>& boxes) {
+std::string StateDumpText(const vcl::TForm* form, const std::vector<ShownMessageBox>& boxes) {
   DumpWriter w;
   if (form) {
     const std::string& name = form->Name();
@@ -96,7 +97,7 @@ std::string StateDumpText(const TForm* form, const std::vector<ShownMessageBox>&
     w.Line(name + ".Top", form->Top());
     w.Line(name + ".Width", form->Width());
     w.Line(name + ".Height", form->Height());
-    const TWinControl* active = form->ActiveControl();
+    const vcl::TWinControl* active = form->ActiveControl();
     w.Line("ActiveControl", active ? active->Name() : std::string());
     for (int i = 0; i < form->ComponentCount(); ++i) DumpComponent(w, *form->Components(i));
   } else {
@@ -115,8 +116,8 @@ std::string StateDumpText(const TForm* form, const std::vector<ShownMessageBox>&
 }
 
 std::string TakeStateDump() {
-  const TForm* form = Application ? Application->MainForm() : nullptr;
+  const vcl::TForm* form = vcl::Application ? vcl::Application->MainForm() : nullptr;
   return StateDumpText(form, TakeShownMessageBoxes());
 }
 
-}  // namespace vcl
+}  // namespace app
