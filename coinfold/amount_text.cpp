@@ -79,6 +79,11 @@ rtl::Extended AmountValue(std::string_view text, char decimal_separator) {
   return value;
 }
 
+bool AcceptsTypedCharacter(char c, char decimal_separator) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return false;
+  return (c >= '0' && c <= '9') || c == '-' || c == '\b' || c == decimal_separator;
+}
+
 rtl::TColor SignColor(rtl::Extended value, rtl::TColor positive, rtl::TColor negative) {
   return value >= rtl::Extended{} ? positive : negative;  // -0 compares equal to 0
 }

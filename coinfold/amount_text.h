@@ -30,6 +30,11 @@ std::string_view CleanAmountTextInto(std::string_view text, char decimal_separat
 // The extended value of TEXT: cleaned, then converted (never fails).
 rtl::Extended AmountValue(std::string_view text, char decimal_separator);
 
+// The keystroke filter of an amount field: whether the typed character C may reach the text.
+// Digits, "-", BackSpace and the decimal separator pass; letters, blanks, "+", "(", ")", the
+// thousands separator, characters from 128 up and every other control character do not.
+bool AcceptsTypedCharacter(char c, char decimal_separator);
+
 // POSITIVE for values >= 0 (negative zero included), NEGATIVE otherwise.
 rtl::TColor SignColor(rtl::Extended value, rtl::TColor positive, rtl::TColor negative);
 

@@ -185,20 +185,7 @@ void TCoinfold::DoExit() {
 void TCoinfold::KeyPress(char& key) {
   // OnKeyPress sees the raw character first and may change it; the filter judges the result.
   vcl::TCustomEdit::KeyPress(key);
-  const char c = key;
-  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
-    key = '\0';
-  } else if (c >= '0' && c <= '9') {
-    // kept
-  } else if (c == '-') {
-    // kept
-  } else if (c == '\b') {
-    // kept
-  } else if (c == rtl::DecimalSeparator) {
-    // kept
-  } else {
-    key = '\0';
-  }
+  if (!AcceptsTypedCharacter(key, rtl::DecimalSeparator)) key = '\0';
 }
 
 void TCoinfold::WMGetDlgCode(vcl::TMessage& message) {

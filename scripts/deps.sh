@@ -1,20 +1,23 @@
 #!/bin/sh
 # Makes sure the Debian packages a make target needs are installed.
 #   scripts/deps.sh run    what building and running the sample needs
-#   scripts/deps.sh test   that, plus what the tests, benchmarks and fuzzers need
+#   scripts/deps.sh qt     that, plus Qt 6 for the Qt widget and its sample (make run-qt)
+#   scripts/deps.sh test   all of that, plus what the tests, benchmarks and fuzzers need
 # As root it installs what is missing; otherwise it prints the one apt-get line needed and fails.
 set -eu
 
 RUN_PKGS="g++ make cmake ninja-build pkg-config libfreetype-dev libfontconfig-dev libpng-dev
   libx11-dev libxext-dev libncurses-dev fontconfig fonts-dejavu-core fonts-liberation2"
+QT_PKGS="qt6-base-dev"
 TEST_PKGS="locales libgtest-dev libgmock-dev libbenchmark-dev libicu-dev libgmp-dev clang
   libclang-rt-14-dev valgrind xvfb xauth xdotool imagemagick x11-utils
   x11-xserver-utils xclip tmux dpkg-dev file"
 
 case "${1:-run}" in
   run) wanted="$RUN_PKGS" ;;
-  test) wanted="$RUN_PKGS $TEST_PKGS" ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  qt) wanted="$RUN_PKGS $QT_PKGS" ;;
+  test) wanted="$RUN_PKGS $QT_PKGS $TEST_PKGS" ;;
+  *) echo "usage: $0 run|qt|test" >&2; exit 2 ;;
 esac
 
 missing=""

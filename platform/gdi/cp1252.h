@@ -1,21 +1,14 @@
-// Windows-1252, the single-byte text inside the platform, and its conversions to Unicode and
-// UTF-8 at the edges (glyph lookup, X11 titles and clipboard, terminals).
+// The Windows-1252 conversions belong to the run-time library (the number engine needs them
+// without any drawing); the drawing layer and the displays use them under these names.
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "rtl/cp1252.h"
 
 namespace gdi {
 
-// The code point of byte B; the five bytes Windows-1252 leaves undefined (0x81, 0x8D, 0x8F,
-// 0x90, 0x9D) map to themselves (C1 controls), which no font has a glyph for.
-char32_t Cp1252ToUnicode(unsigned char b);
-// The byte for code point C, or -1 when Windows-1252 has no such character.
-int UnicodeToCp1252(char32_t c);
-
-std::string Cp1252ToUtf8(std::string_view text);
-// Characters Windows-1252 lacks, and malformed UTF-8 sequences, become REPLACEMENT (the window
-// system's default character '?'); none are dropped.
-std::string Utf8ToCp1252(std::string_view utf8, char replacement = '?');
+using rtl::Cp1252ToUnicode;
+using rtl::Cp1252ToUtf8;
+using rtl::UnicodeToCp1252;
+using rtl::Utf8ToCp1252;
 
 }  // namespace gdi

@@ -1,6 +1,6 @@
-#include "gdi/cp1252.h"
+#include "rtl/cp1252.h"
 
-namespace gdi {
+namespace rtl {
 namespace {
 
 // 0x80..0x9F; everything else is the Latin-1 code point of the same value.
@@ -75,4 +75,4 @@ std::string Utf8ToCp1252(std::string_view s, char replacement) {
   return out;
 }
 
-}  // namespace gdi
+}  // namespace rtl
