@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "coinfold/amount_speech.h"
 #include "coinfold/amount_text.h"
 #include "qt/engine_text.h"
 #include "rtl/float_format.h"
@@ -143,8 +144,7 @@ void AmountEdit::applySignColor() {
 }
 
 void AmountEdit::updateAccessibleDescription() {
-  const QString plain = FromEngineText(rtl::FloatToStr(ValueOf(text())));
-  setAccessibleDescription(IsNegative(text()) ? plain + QStringLiteral(", negative") : plain);
+  setAccessibleDescription(FromEngineText(SpokenAmount(ValueOf(text()), rtl::LocaleSeparators())));
 }
 
 // ---- Focus ---------------------------------------------------------------------------------
