@@ -21,19 +21,24 @@ class ResultWriter {
  public:
   explicit ResultWriter(char* out) : out_(out) {}
   void Put(char c) {
+    ++wanted_;
     if (length_ < kResultLimit) out_[length_++] = c;
   }
   void Append(const char* text, std::size_t n) {
+    wanted_ += n;
     const std::size_t room = kResultLimit - length_;
     if (n > room) n = room;
     std::memcpy(out_ + length_, text, n);
     length_ += n;
   }
   std::size_t Length() const { return length_; }
+  // What the length would be without the limit.
+  std::size_t Wanted() const { return wanted_; }
 
  private:
   char* out_;
   std::size_t length_ = 0;
+  std::size_t wanted_ = 0;
 };
 
 bool IsQuote(char c) { return c == '\'' || c == '"'; }
@@ -215,7 +220,8 @@ void FloatPattern::CompileSimple(Section& section, std::size_t& literal_end) {
 // The same result as WriteSection for a simple section: the integer digits (required zeros
 // included) grouped from the point, then the separator and the fraction digits.
 std::size_t FloatPattern::WriteSimple(const Section& section, const DecimalImage& image,
-                                      bool minus, Separators seps, char* out) const {
+                                      bool minus, Separators seps, char* out,
+                                      std::size_t* wanted) const {
   const int k = image.IsZero() ? 0 : image.exponent;
   const int count = image.count;
   const int integer_places = std::max<int>(std::max(k, 0), section.required_integer);
@@ -225,6 +231,7 @@ std::size_t FloatPattern::WriteSimple(const Section& section, const DecimalImage
                              static_cast<std::size_t>(integer_places + groups) +
                              (fraction_places > 0 ? 1u + static_cast<std::size_t>(fraction_places) : 0u) +
                              section.suffix_length;
+  if (wanted != nullptr) *wanted = length;
   // Longer results are built aside and cut; the usual ones go straight to OUT.
   char spare[4 * kResultLimit];
   char* const target = length <= kResultLimit ? out : spare;
@@ -264,7 +271,8 @@ std::size_t FloatPattern::WriteSimple(const Section& section, const DecimalImage
 }
 
 std::size_t FloatPattern::WriteSection(const Section& section, const DecimalImage& image,
-                                       bool minus, Separators seps, char* out) const {
+                                       bool minus, Separators seps, char* out,
+                                       std::size_t* wanted) const {
   ResultWriter w(out);
   if (minus) w.Put('-');
   const int decimal_index = section.decimal_index;
@@ -342,36 +350,65 @@ std::size_t FloatPattern::WriteSection(const Section& section, const DecimalImag
       ++i;
     }
   }
+  if (wanted != nullptr) *wanted = w.Wanted();
   return w.Length();
 }
 
 std::size_t FloatPattern::Format(Extended value, Separators seps, char* out) const {
+  return Write(value, seps, Decoration{}, /*wide=*/false, out, nullptr);
+}
+
+FloatPattern::WideResult FloatPattern::FormatWide(Extended value, Separators seps,
+                                                  Decoration decoration, char* out) const {
+  WideResult result{0, false};
+  Write(value, seps, decoration, /*wide=*/true, out, &result);
+  return result;
+}
+
+std::size_t FloatPattern::Write(Extended value, Separators seps, Decoration decoration, bool wide,
+                                char* out, WideResult* result) const {
+  auto general = [&] {
+    const std::size_t length = WriteGeneral(value, seps, out);
+    if (result != nullptr) *result = {length, true};
+    return length;
+  };
+  std::size_t* const wanted = result != nullptr ? &result->length : nullptr;
   const bool zero = value.IsFinite() && value.significand == 0;
   int index = zero && !value.SignBit() ? 2 : (value.SignBit() ? 1 : 0);
   if (index >= section_count_ || sections_[index].Empty()) {
     index = 0;
-    if (sections_[0].Empty()) return WriteGeneral(value, seps, out);
+    if (sections_[0].Empty()) return general();
   }
   const Section* section = &sections_[index];
+  const bool whole = !decoration.decimals && !section->scientific;
   const DecimalImage image =
       section->scientific
           ? MakeDecimalImage(value, section->digit_count, kUnlimitedDecimals)
           : MakeDecimalImage(value, kPatternPrecision,
-                             section->digit_count - section->decimal_index);
-  if (image.special) return WriteGeneral(value, seps, out);
-  // 1E18 and more do not fit the pattern's fixed digits.
-  if (!section->scientific && !image.IsZero() && image.exponent > kPatternPrecision) {
-    return WriteGeneral(value, seps, out);
+                             whole ? 0 : section->digit_count - section->decimal_index);
+  if (image.special) return general();
+  // 1E18 and more do not fit the pattern's fixed digits; written wide, they still must fit a
+  // result.
+  const int integer_digit_limit = wide ? static_cast<int>(kResultLimit) : kPatternPrecision;
+  if (!section->scientific && !image.IsZero() && image.exponent > integer_digit_limit) {
+    return general();
   }
   if (image.IsZero()) {
     index = section_count_ > 2 && !sections_[2].Empty() ? 2 : 0;
-    if (index == 0 && sections_[0].Empty()) return WriteGeneral(value, seps, out);
+    if (index == 0 && sections_[0].Empty()) return general();
     section = &sections_[index];
   }
   // Only the first section shows the sign itself; the others carry it in their own characters.
   const bool minus = image.negative && index == 0;
-  if (section->simple) return WriteSimple(*section, image, minus, seps, out);
-  return WriteSection(*section, image, minus, seps, out);
+  auto write = [&](const Section& chosen) {
+    if (chosen.simple) return WriteSimple(chosen, image, minus, seps, out, wanted);
+    return WriteSection(chosen, image, minus, seps, out, wanted);
+  };
+  if (decoration.grouping && decoration.decimals) return write(*section);
+  Section undecorated = *section;
+  if (!decoration.grouping) undecorated.grouping = false;
+  if (!decoration.decimals && !undecorated.scientific) undecorated.required_fraction = 0;
+  return write(undecorated);
 }
 
 std::string FloatPattern::Format(Extended value, Separators seps) const {

@@ -35,6 +35,25 @@ class FloatPattern {
   std::size_t Format(Extended value, Separators seps, char* out) const;
   std::string Format(Extended value, Separators seps) const;
 
+  // What FormatWide may leave out of a result so that it fits.
+  struct Decoration {
+    bool grouping = true;  // the thousands separators
+    // The digits after the point of a section that is not scientific: without them the value is
+    // rounded to a whole number.
+    bool decimals = true;
+  };
+  struct WideResult {
+    std::size_t length;  // of the whole result: more than kResultLimit when it did not fit
+    bool general;        // the result is the general format of the value (see FormatWide)
+  };
+  // As Format, except that values of 1E18 and more keep the pattern (every integer digit written
+  // out, as the placeholder steps give them) instead of the general format, and that DECORATION
+  // can turn grouping and decimals off. Writes at most kResultLimit characters to OUT (its first
+  // kResultLimit when the result is longer). The general format remains where the pattern gives
+  // it (an empty first section), for infinities and NaNs, and for a value with more integer
+  // digits than a result can hold.
+  WideResult FormatWide(Extended value, Separators seps, Decoration decoration, char* out) const;
+
  private:
   // One ";"-separated part of the pattern with what a scan of it finds.
   struct Section {
@@ -53,12 +72,18 @@ class FloatPattern {
     bool Empty() const { return begin == end; }
   };
 
+  // Format and FormatWide.
+  std::size_t Write(Extended value, Separators seps, Decoration decoration, bool wide, char* out,
+                    WideResult* result) const;
   void ScanSection(Section& section) const;
   void CompileSimple(Section& section, std::size_t& literal_end);
+  // Both write at most kResultLimit characters and return how many; WANTED, when given, gets
+  // the length of the whole result.
   std::size_t WriteSimple(const Section& section, const DecimalImage& image, bool minus,
-                          Separators seps, char* out) const;
+                          Separators seps, char* out, std::size_t* wanted = nullptr) const;
   std::size_t WriteSection(const Section& section, const DecimalImage& image,
-                           bool minus, Separators seps, char* out) const;
+                           bool minus, Separators seps, char* out,
+                           std::size_t* wanted = nullptr) const;
 
   // The compiled sections; no allocation on the format path.
   char pattern_[kPatternLimit] = {};
