@@ -40,6 +40,7 @@ package: deps-run
 
 bench: build
 	$(BUILD)/bench/coinfold-bench
+	scripts/bench_batch.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)

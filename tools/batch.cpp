@@ -62,6 +62,10 @@ void BatchAnswerer::Answer(std::string_view line, std::string& out) {
   }
   std::string_view args[kMaxFields];
   for (std::size_t i = 1; i < count; ++i) {
+    if (raw[i].find('\\') == std::string_view::npos) {  // nothing to decode: used in place
+      args[i] = raw[i];
+      continue;
+    }
     if (!rtl::UnescapeText(raw[i], fields_[i], error_)) {
       AppendAnswer(false, "field " + std::to_string(i + 1) + ": " + error_, out);
       return;

@@ -18,14 +18,15 @@ std::string BadEscape(std::string_view escape) {
 
 }  // namespace
 
+// Both directions copy the runs between escapes in one append: nearly every text has none.
 bool UnescapeText(std::string_view text, std::string& out, std::string& error) {
   out.clear();
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c != '\\') {
-      out += c;
-      continue;
-    }
+  std::size_t i = 0;
+  for (;;) {
+    const std::size_t backslash = text.find('\\', i);
+    out.append(text.data() + i, (backslash == std::string_view::npos ? text.size() : backslash) - i);
+    if (backslash == std::string_view::npos) return true;
+    i = backslash;
     if (i + 1 == text.size()) {
       error = BadEscape(text.substr(i));
       return false;
@@ -50,28 +51,34 @@ bool UnescapeText(std::string_view text, std::string& out, std::string& error) {
         error = BadEscape(text.substr(i, 2));
         return false;
     }
-    ++i;
+    i += 2;
   }
-  return true;
 }
 
+namespace {
+bool NeedsEscape(unsigned char byte) { return byte < 0x20 || byte == 0x7F || byte == '\\'; }
+}  // namespace
+
 void AppendEscaped(std::string_view text, std::string& out) {
-  for (const char c : text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t run = i;
+    while (run < text.size() && !NeedsEscape(static_cast<unsigned char>(text[run]))) ++run;
+    out.append(text.data() + i, run - i);
+    if (run == text.size()) return;
+    const char c = text[run];
     const auto byte = static_cast<unsigned char>(c);
     switch (c) {
-      case '\\': out += "\\\\"; continue;
-      case '\t': out += "\\t"; continue;
-      case '\n': out += "\\n"; continue;
-      case '\r': out += "\\r"; continue;
-      default: break;
+      case '\\': out += "\\\\"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      default: {
+        const char hex[4] = {'\\', 'x', kHexDigits[byte >> 4], kHexDigits[byte & 0xF]};
+        out.append(hex, 4);
+      }
     }
-    if (byte < 0x20 || byte == 0x7F) {
-      out += "\\x";
-      out += kHexDigits[byte >> 4];
-      out += kHexDigits[byte & 0xF];
-    } else {
-      out += c;
-    }
+    i = run + 1;
   }
 }
 
