@@ -8,27 +8,15 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <map>
-#include <sstream>
 
 #include "app/script_runner.h"
 #include "app/state_dump.h"
-#include "display/offscreen.h"
 #include "rtl/locale.h"
 #include "vcl/application.h"
 #include "vcl/event_trace.h"
 
 namespace app {
 namespace {
-
-constexpr const char* kUsage =
-    "platform options: --platform=x11|tty|offscreen --script=FILE --screen=WxH --ppi=N "
-    "--profile=FILE --dump-at-exit --fail-alloc=N --fail-window=N";
-
-std::map<std::string, DisplayFactory, std::less<>>& Factories() {
-  static std::map<std::string, DisplayFactory, std::less<>> factories;
-  return factories;
-}
 
 // A whole decimal number from LOW to HIGH, nothing else.
 bool ParseBoundedInt(std::string_view text, int low, int high, int& value) {
@@ -91,11 +79,107 @@ Session*& CurrentSession() {
   return session;
 }
 
-const DisplayRegistration kOffscreen(
-    "offscreen", [](const DisplaySettings& s, std::string&) -> std::unique_ptr<win::Display> {
-      return std::make_unique<display::OffscreenDisplay>(s.screen_width, s.screen_height,
-                                                         s.pixels_per_inch);
-    });
+// What is wrong with VALUE of an option, or "" when it is good.
+using ApplyOption = std::string (*)(const std::string& value, PlatformOptions& options);
+
+std::string ApplyPlatform(const std::string& value, PlatformOptions& options) {
+  options.platform = value;  // checked against the registry when the display is chosen
+  return "";
+}
+
+std::string ApplyScript(const std::string& value, PlatformOptions& options) {
+  options.script = value;
+  return "";
+}
+
+std::string ApplyScreen(const std::string& value, PlatformOptions& options) {
+  const std::size_t x = value.find('x');
+  int w = 0, h = 0;
+  if (x == std::string::npos ||
+      !ParseBoundedInt(std::string_view(value).substr(0, x), 1, kMaxScreenSide, w) ||
+      !ParseBoundedInt(std::string_view(value).substr(x + 1), 1, kMaxScreenSide, h))
+    return "expected WIDTHxHEIGHT in pixels, each from 1 to " + std::to_string(kMaxScreenSide) +
+           " (such as 640x480)";
+  options.screen_width = w;
+  options.screen_height = h;
+  options.screen_given = true;
+  return "";
+}
+
+std::string ApplyPpi(const std::string& value, PlatformOptions& options) {
+  if (!ParseBoundedInt(value, kMinPixelsPerInch, kMaxPixelsPerInch, options.pixels_per_inch))
+    return "expected a whole number of pixels per inch from " +
+           std::to_string(kMinPixelsPerInch) + " to " + std::to_string(kMaxPixelsPerInch);
+  options.ppi_given = true;
+  return "";
+}
+
+std::string ApplyProfile(const std::string& value, PlatformOptions& options) {
+  options.profile = value;
+  return "";
+}
+
+std::string FaultOrdinal(const std::string& value, int& nth) {
+  if (!ParseBoundedInt(value, 1, kMaxFaultOrdinal, nth))
+    return "expected a whole number from 1 to " + std::to_string(kMaxFaultOrdinal) +
+           " (the ordinal of the call that fails)";
+  return "";
+}
+std::string ApplyFailAlloc(const std::string& value, PlatformOptions& options) {
+  return FaultOrdinal(value, options.fail_alloc);
+}
+std::string ApplyFailWindow(const std::string& value, PlatformOptions& options) {
+  return FaultOrdinal(value, options.fail_window);
+}
+
+std::string ApplyDumpAtExit(const std::string&, PlatformOptions& options) {
+  options.dump_at_exit = true;
+  return "";
+}
+
+struct OptionSpec {
+  std::string_view name;
+  const char* value_name;  // as the usage shows it; nullptr: a flag, which takes no value
+  ApplyOption apply;
+};
+constexpr OptionSpec kOptions[] = {
+    {"--platform", "", ApplyPlatform},  // the value names come from the registry
+    {"--script", "FILE", ApplyScript},
+    {"--screen", "WxH", ApplyScreen},
+    {"--ppi", "N", ApplyPpi},
+    {"--profile", "FILE", ApplyProfile},
+    {"--dump-at-exit", nullptr, ApplyDumpAtExit},
+    {"--fail-alloc", "N", ApplyFailAlloc},
+    {"--fail-window", "N", ApplyFailWindow},
+};
+
+std::string JoinedDisplayNames(std::string_view separator) {
+  std::string names;
+  for (const std::string& name : RegisteredDisplayNames())
+    names += (names.empty() ? "" : std::string(separator)) + name;
+  return names;
+}
+
+std::string Usage() {
+  std::string usage = "platform options:";
+  for (const OptionSpec& option : kOptions) {
+    usage += ' ';
+    usage += option.name;
+    if (option.value_name) {
+      usage += '=';
+      usage += option.name == "--platform" ? JoinedDisplayNames("|") : option.value_name;
+    }
+  }
+  return usage;
+}
+
+// False with ERROR when NAME is not a registered display.
+bool CheckDisplayName(const std::string& name, std::string& error) {
+  if (FindDisplayFactory(name)) return true;
+  error = "the " + name + " display is not built into this program (--platform=" + name +
+          "); the platforms built in are: " + JoinedDisplayNames(" ");
+  return false;
+}
 
 }  // namespace
 
@@ -105,7 +189,7 @@ bool ParsePlatformOptions(int argc, const char* const* argv, PlatformOptions& op
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg.substr(0, 2) != "--" || arg.size() == 2) {
-      error = "unexpected argument '" + std::string(arg) + "' (" + kUsage + ")";
+      error = "unexpected argument '" + std::string(arg) + "' (" + Usage() + ")";
       return false;
     }
     const std::size_t eq = arg.find('=');
@@ -113,80 +197,27 @@ bool ParsePlatformOptions(int argc, const char* const* argv, PlatformOptions& op
     const bool has_value = eq != std::string_view::npos;
     const std::string value = has_value ? std::string(arg.substr(eq + 1)) : std::string();
 
-    if (name == "--dump-at-exit") {
-      if (has_value) {
-        error = "--dump-at-exit takes no value";
-        return false;
-      }
-      options.dump_at_exit = true;
-      continue;
-    }
-    const bool known = name == "--platform" || name == "--script" || name == "--screen" ||
-                       name == "--ppi" || name == "--profile" || name == "--fail-alloc" ||
-                       name == "--fail-window";
-    if (!known) {
-      error = "unknown option '" + name + "' (" + kUsage + ")";
+    const OptionSpec* option = nullptr;
+    for (const OptionSpec& candidate : kOptions)
+      if (candidate.name == name) option = &candidate;
+    if (!option) {
+      error = "unknown option '" + name + "' (" + Usage() + ")";
       return false;
     }
-    if (value.empty()) {
-      error = name + " needs a value (" + kUsage + ")";
+    if (!option->value_name && has_value) {
+      error = name + " takes no value";
       return false;
     }
-    if (name == "--platform") {
-      if (value != "x11" && value != "tty" && value != "offscreen") {
-        error = "--platform=" + value + ": the platform is one of x11, tty or offscreen";
-        return false;
-      }
-      options.platform = value;
-    } else if (name == "--script") {
-      options.script = value;
-    } else if (name == "--screen") {
-      const std::size_t x = value.find('x');
-      int w = 0, h = 0;
-      if (x == std::string::npos ||
-          !ParseBoundedInt(std::string_view(value).substr(0, x), 1, kMaxScreenSide, w) ||
-          !ParseBoundedInt(std::string_view(value).substr(x + 1), 1, kMaxScreenSide, h)) {
-        error = "--screen=" + value + ": expected WIDTHxHEIGHT in pixels, each from 1 to " +
-                std::to_string(kMaxScreenSide) + " (such as 640x480)";
-        return false;
-      }
-      options.screen_width = w;
-      options.screen_height = h;
-      options.screen_given = true;
-    } else if (name == "--ppi") {
-      if (!ParseBoundedInt(value, kMinPixelsPerInch, kMaxPixelsPerInch,
-                           options.pixels_per_inch)) {
-        error = "--ppi=" + value + ": expected a whole number of pixels per inch from " +
-                std::to_string(kMinPixelsPerInch) + " to " + std::to_string(kMaxPixelsPerInch);
-        return false;
-      }
-      options.ppi_given = true;
-    } else if (name == "--fail-alloc" || name == "--fail-window") {
-      int& nth = name == "--fail-alloc" ? options.fail_alloc : options.fail_window;
-      if (!ParseBoundedInt(value, 1, kMaxFaultOrdinal, nth)) {
-        error = name + "=" + value + ": expected a whole number from 1 to " +
-                std::to_string(kMaxFaultOrdinal) + " (the ordinal of the call that fails)";
-        return false;
-      }
-    } else {
-      options.profile = value;
+    if (option->value_name && value.empty()) {
+      error = name + " needs a value (" + Usage() + ")";
+      return false;
+    }
+    if (const std::string why = option->apply(value, options); !why.empty()) {
+      error = name + "=" + value + ": " + why;
+      return false;
     }
   }
   return true;
-}
-
-void RegisterDisplayFactory(const std::string& name, DisplayFactory factory) {
-  if (!factory) {
-    Factories().erase(name);
-    return;
-  }
-  Factories()[name] = std::move(factory);
-}
-
-const DisplayFactory* FindDisplayFactory(std::string_view name) {
-  auto& factories = Factories();
-  auto it = factories.find(name);
-  return it == factories.end() ? nullptr : &it->second;
 }
 
 PlatformSurroundings CurrentSurroundings() {
@@ -212,20 +243,19 @@ std::unique_ptr<win::Display> CreateDisplay(const PlatformOptions& options,
     if (!surroundings.terminal) {
       error =
           "no place to show the windows: no X display can be opened and standard input and "
-          "output are not a terminal; choose one with --platform=x11, --platform=tty or "
-          "--platform=offscreen";
+          "output are not a terminal; choose one with ";
+      const std::vector<std::string> names = RegisteredDisplayNames();
+      for (std::size_t i = 0; i < names.size(); ++i) {
+        error += i == 0 ? "" : i + 1 == names.size() ? " or " : ", ";
+        error += "--platform=" + names[i];
+      }
       return nullptr;
     }
     name = "tty";
   }
   chosen = name;
+  if (!CheckDisplayName(name, error)) return nullptr;
   const DisplayFactory* factory = FindDisplayFactory(name);
-  if (!factory) {
-    error = "the " + name + " display is not built into this program (--platform=" + name +
-            "); the platforms built in are:";
-    for (const auto& entry : Factories()) error += " " + entry.first;
-    return nullptr;
-  }
   std::string why;
   auto display = (*factory)(SettingsOf(options, false), why);
   if (!display) {
@@ -237,7 +267,9 @@ std::unique_ptr<win::Display> CreateDisplay(const PlatformOptions& options,
 
 int StartPlatform(const PlatformOptions& options, std::istream& script_input, std::ostream& out,
                   std::ostream& err, std::string& error) {
-  // The whole script is read and checked before anything else happens.
+  // A display that is not there, and the whole script, are checked before anything happens.
+  if (!options.platform.empty() && !CheckDisplayName(options.platform, error))
+    return kPlatformUsageExitCode;
   std::vector<ScriptCommand> commands;
   if (options.script) {
     std::string text, why;

@@ -2,9 +2,11 @@
 // the platform, which takes it before the program's own code runs (as a desktop toolkit takes
 // its display options):
 //
-//   --platform=x11|tty|offscreen  where the windows are shown. Default: offscreen with
-//                                 --script; otherwise x11 when an X display can be opened, else
-//                                 tty when standard input and output are terminals
+//   --platform=NAME               where the windows are shown: a display of the registry
+//                                 (display_registry.h), such as x11, tty or offscreen. Default:
+//                                 offscreen with --script; otherwise x11 when an X display can
+//                                 be opened, else tty when standard input and output are
+//                                 terminals
 //   --script=FILE                 replay the input of FILE ("-": standard input); see
 //                                 script_parser.h
 //   --screen=WxH                  the offscreen screen size (default 640x480)
@@ -18,28 +20,21 @@
 //
 // Unknown options and bad values are reported and end the program with exit status 2, as does
 // a script that cannot be understood (then nothing of it runs).
-//
-// Displays are chosen by name from a registry: the offscreen display is always there; the x11
-// and tty displays register themselves with a DisplayRegistration object at namespace scope in
-// a source the program links in whole (an OBJECT library such as tty_register.cpp's, or a
-// static library linked with $<LINK_LIBRARY:WHOLE_ARCHIVE,...>; a plain static library would
-// drop the unreferenced object). Asking for a display that was not built in is an error.
+// Asking for a display that was not built in (not registered) is an error of the same kind.
 #pragma once
 
-#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
+#include "app/display_registry.h"
 #include "win/win.h"
 
 namespace app {
 
 struct PlatformOptions {
-  std::string platform;               // "x11", "tty", "offscreen", or "" to choose
+  std::string platform;               // a registered display's name, or "" to choose
   std::optional<std::string> script;  // the file, "-" for standard input
   int screen_width = 640, screen_height = 480;
   bool screen_given = false;
@@ -63,30 +58,7 @@ inline constexpr int kMaxFaultOrdinal = 1000000000;
 bool ParsePlatformOptions(int argc, const char* const* argv, PlatformOptions& options,
                           std::string& error);
 
-// ---- The display registry --------------------------------------------------------------------
-struct DisplaySettings {
-  int screen_width = 640, screen_height = 480;
-  bool screen_given = false;
-  int pixels_per_inch = 120;
-  bool ppi_given = false;
-  // True when the display is only being tried for the default choice: it should fail quietly
-  // (and quickly) when it cannot be used.
-  bool probing = false;
-};
-// Makes the display, or returns nullptr with ERROR saying why it cannot be used.
-using DisplayFactory =
-    std::function<std::unique_ptr<win::Display>(const DisplaySettings&, std::string& error)>;
-
-// Registers (or replaces) the factory of NAME; an empty FACTORY removes NAME.
-void RegisterDisplayFactory(const std::string& name, DisplayFactory factory);
-const DisplayFactory* FindDisplayFactory(std::string_view name);
-
-struct DisplayRegistration {
-  DisplayRegistration(const std::string& name, DisplayFactory factory) {
-    RegisterDisplayFactory(name, std::move(factory));
-  }
-};
-
+// ---- The choice of display -------------------------------------------------------------------
 // What the default choice needs to know of the surroundings.
 struct PlatformSurroundings {
   bool terminal = false;  // standard input and output are terminals

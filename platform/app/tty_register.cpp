@@ -1,6 +1,6 @@
-// Makes the tty display available to the platform options as --platform=tty. Linked into a
+// Makes the tty display available to the display registry as --platform=tty. Linked into a
 // program as an object library, so that the registration is never dropped by the linker.
-#include "app/platform_options.h"
+#include "app/display_registry.h"
 #include "display/tty.h"
 
 namespace {

@@ -1,6 +1,6 @@
-// Makes the X11 display available to the platform options as --platform=x11. Linked into a
+// Makes the X11 display available to the display registry as --platform=x11. Linked into a
 // program as an object library, so that the registration is never dropped by the linker.
-#include "app/platform_options.h"
+#include "app/display_registry.h"
 #include "display/x11.h"
 
 namespace {

@@ -64,8 +64,6 @@ TEST(PlatformOptions, BadOptionsAreNamed) {
       {{"file.txt"}, "unexpected argument 'file.txt'"},
       {{"-x"}, "unexpected argument '-x'"},
       {{"--"}, "unexpected argument '--'"},
-      {{"--platform=wayland"}, "--platform=wayland: the platform is one of x11, tty or offscreen"},
-      {{"--platform=X11"}, "--platform=X11: the platform is one of"},
       {{"--screen=640"}, "--screen=640: expected WIDTHxHEIGHT"},
       {{"--screen=0x480"}, "--screen=0x480: expected"},
       {{"--screen=640x-1"}, "--screen=640x-1: expected"},
@@ -155,6 +153,41 @@ TEST_F(DisplayChoiceTest, DisplaysNotBuiltInOrNotOpeningAreErrors) {
   EXPECT_EQ(Choose({}, true).substr(0, 27), "error: the tty display is n");
   RegisterFake("x11", 111, false);
   EXPECT_EQ(Choose({"--platform=x11"}, true), "error: --platform=x11: cannot open display \":9\"");
+  // Names are matched exactly, as registered.
+  EXPECT_EQ(Choose({"--platform=X11"}, true),
+            "error: the X11 display is not built into this program (--platform=X11); the "
+            "platforms built in are: offscreen x11");
+}
+
+TEST_F(DisplayChoiceTest, AnyRegisteredDisplayCanBeChosenAndTheUsageListsThem) {
+  RegisterFake("mine", 333, true);
+  int width = 0;
+  EXPECT_EQ(Choose({"--platform=mine"}, false, &width), "mine");
+  EXPECT_EQ(width, 333);
+  PlatformOptions o;
+  std::string error;
+  EXPECT_FALSE(Parse({"--bogus"}, o, error));
+  EXPECT_NE(error.find("(platform options: --platform=mine|offscreen --script=FILE"),
+            std::string::npos)
+      << error;
+  app::RegisterDisplayFactory("mine", {});
+  EXPECT_EQ(Choose({"--platform=mine"}, false),
+            "error: the mine display is not built into this program (--platform=mine); the "
+            "platforms built in are: offscreen");
+}
+
+// A display that is not there is refused before the script is even read.
+TEST(PlatformStart, AMissingDisplayIsRefusedFirst) {
+  PlatformOptions o;
+  std::string error;
+  ASSERT_TRUE(Parse({"--platform=wayland", "--script=/nonexistent/script"}, o, error)) << error;
+  std::istringstream in;
+  std::ostringstream out, err;
+  EXPECT_EQ(app::StartPlatform(o, in, out, err, error), app::kPlatformUsageExitCode);
+  EXPECT_EQ(error,
+            "the wayland display is not built into this program (--platform=wayland); the "
+            "platforms built in are: offscreen");
+  EXPECT_EQ(app::PlatformDisplay(), nullptr);
 }
 
 }  // namespace
