@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 
@@ -45,8 +46,10 @@ std::unique_ptr<TtyDisplay> TtyDisplay::Open(const TtyOptions& options, std::str
   nodelay(stdscr, TRUE);
   set_escdelay(25);
   curs_set(0);
-  mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED, nullptr);
+  mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED | REPORT_MOUSE_POSITION, nullptr);
   mouseinterval(0);
+  // Motion reports while a button is held, so a drag selects text (turned off on leaving).
+  d->term_->WriteControl("\033[?1002h");
   if (has_colors()) start_color();
   d->depth_ = int(tty::DepthFor(has_colors(), COLORS, tigetflag(const_cast<char*>("RGB")) > 0));
   d->utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
@@ -400,22 +403,42 @@ void TtyDisplay::FinishPaste() {
 void TtyDisplay::HandleMouse() {
   MEVENT ev;
   if (getmouse(&ev) != OK) return;
-  // The window drawn last lies on top.
-  for (auto it = tops_.rbegin(); it != tops_.rend(); ++it) {
-    const Top& t = *it;
-    if (!t.surface || !win::IsWindowVisible(t.hwnd)) continue;
-    const int col = ev.x - t.x, row = ev.y - t.y;
-    if (col < 0 || row < 0 || col >= t.grid.cols || row >= t.grid.rows) continue;
-    const gdi::Size cell = gdi::CanvasFor(*t.surface).CellSize();
-    const win::POINT p{col * cell.cx + cell.cx / 2, row * cell.cy + cell.cy / 2};
-    const bool press = ev.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED);
-    const bool release = ev.bstate & (BUTTON1_RELEASED | BUTTON1_CLICKED);
-    if (press) {
-      win::InputMouse(t.hwnd, p, win::MouseAction::Move, 0);
-      win::InputMouse(t.hwnd, p, win::MouseAction::LeftDown, 0);
+  const bool press = ev.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED);
+  const bool release = ev.bstate & (BUTTON1_RELEASED | BUTTON1_CLICKED);
+  const bool motion = (ev.bstate & REPORT_MOUSE_POSITION) && !press && !release;
+  // A drag stays with the window it started in, wherever the pointer goes (the window system
+  // sends it to the window that captured the mouse).
+  const Top* target = nullptr;
+  if (motion || (release && !press)) {
+    target = FindTop(drag_top_);
+  } else {
+    // The window drawn last lies on top.
+    for (auto it = tops_.rbegin(); it != tops_.rend() && !target; ++it) {
+      const Top& t = *it;
+      if (!t.surface || !win::IsWindowVisible(t.hwnd)) continue;
+      const int col = ev.x - t.x, row = ev.y - t.y;
+      if (col >= 0 && row >= 0 && col < t.grid.cols && row < t.grid.rows) target = &t;
     }
-    if (release) win::InputMouse(t.hwnd, p, win::MouseAction::LeftUp, 0);
-    return;
+  }
+  if (!target || !target->surface) return;
+  const gdi::Size cell = gdi::CanvasFor(*target->surface).CellSize();
+  const win::POINT p{(ev.x - target->x) * cell.cx + cell.cx / 2,
+                     (ev.y - target->y) * cell.cy + cell.cy / 2};
+  const win::HWND hwnd = target->hwnd;
+  if (motion) return win::InputMouse(hwnd, p, win::MouseAction::Move, 0);
+  if (press) {
+    const long now_ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count());
+    const bool second = double_click_.Press(now_ms, p.x, p.y);
+    win::InputMouse(hwnd, p, win::MouseAction::Move, 0);
+    win::InputMouse(hwnd, p, second ? win::MouseAction::LeftDoubleClick : win::MouseAction::LeftDown,
+                    0);
+    drag_top_ = hwnd;
+  }
+  if (release) {
+    win::InputMouse(hwnd, p, win::MouseAction::LeftUp, 0);
+    drag_top_ = 0;
   }
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "win/double_click.h"
 #include "gdi/cell_grid.h"
 #include "gdi/gdi.h"
 #include "win/win.h"
@@ -79,6 +80,8 @@ class TtyDisplay final : public win::Display {
   bool in_paste_ = false;
   bool last_paste_cr_ = false;
   std::string paste_;  // Windows-1252
+  win::DoubleClickDetector double_click_;  // on cell centres: only the same cell counts
+  win::HWND drag_top_ = 0;            // the window a held button went down in
 };
 
 }  // namespace display

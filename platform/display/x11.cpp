@@ -19,6 +19,7 @@
 #include <X11/Xresource.h>
 #include <X11/Xutil.h>
 
+#include "win/double_click.h"
 #include "display/x11_clipboard.h"
 #include "display/x11_image.h"
 #include "display/x11_keys.h"
@@ -94,6 +95,7 @@ struct X11Display::Impl {
   bool focus_out_pending = false;
   HWND focus_out_top = 0;
   bool alt_f4_down = false;
+  win::DoubleClickDetector double_click;
 
   TopWindow* Find(HWND h) {
     auto it = windows.find(h);
@@ -391,9 +393,12 @@ void X11Display::Impl::HandleEvent(XEvent& e) {
       last_time = e.xbutton.time;
       if (e.xbutton.button == Button1) {
         RestartBlink();
-        win::InputMouse(t->hwnd, win::POINT{e.xbutton.x, e.xbutton.y},
-                        e.type == ButtonPress ? win::MouseAction::LeftDown
-                                              : win::MouseAction::LeftUp,
+        win::MouseAction action = win::MouseAction::LeftUp;
+        if (e.type == ButtonPress)
+          action = double_click.Press(long(e.xbutton.time), e.xbutton.x_root, e.xbutton.y_root)
+                       ? win::MouseAction::LeftDoubleClick
+                       : win::MouseAction::LeftDown;
+        win::InputMouse(t->hwnd, win::POINT{e.xbutton.x, e.xbutton.y}, action,
                         x11::ModsFromState(e.xbutton.state));
       }
       break;

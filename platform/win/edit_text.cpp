@@ -35,6 +35,23 @@ void EditText::MoveCaret(std::size_t pos, bool extend) {
   run_ = Run::None;
 }
 
+void EditText::SelectWordAt(std::size_t pos) {
+  pos = Snap(pos);
+  const std::size_t n = text_.size();
+  auto line_break = [&](std::size_t i) { return text_[i] == '\r' || text_[i] == '\n'; };
+  if (pos > 0 && (pos == n || line_break(pos) || (IsBlank(text_[pos]) && !IsBlank(text_[pos - 1]))))
+    --pos;
+  if (pos >= n || line_break(pos)) return Select(pos, pos);
+  // A word, or the spaces between words; neither reaches over a line break.
+  auto same = [&, blank = IsBlank(text_[pos])](std::size_t i) {
+    return !line_break(i) && IsBlank(text_[i]) == blank;
+  };
+  std::size_t start = pos, end = pos + 1;
+  while (start > 0 && same(start - 1)) --start;
+  while (end < n && same(end)) ++end;
+  Select(start, end);
+}
+
 void EditText::Snapshot(Run run) {
   // A run of typing (or of deleting) continuing where it left off keeps its first snapshot.
   bool continues = run != Run::None && run_ == run && caret_ == run_pos_ && !HasSelection();

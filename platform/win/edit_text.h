@@ -33,6 +33,8 @@ class EditText {
   void Select(std::size_t anchor, std::size_t caret);
   // Moves the caret; EXTEND keeps the anchor (Shift held), otherwise the selection collapses.
   void MoveCaret(std::size_t pos, bool extend);
+  // Selects the word at POS (the word ending there when POS follows one), or the blanks there.
+  void SelectWordAt(std::size_t pos);
 
   std::size_t Limit() const { return limit_; }
   void SetLimit(std::size_t limit) { limit_ = limit; }

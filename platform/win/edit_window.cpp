@@ -150,7 +150,11 @@ void EnsureCaretVisible(HWND hwnd, EditState& st) {
   const std::string& s = st.text.Text();
   for (const Line& l : lines)
     widest = std::max(widest, Extent(hwnd, std::string_view(s).substr(l.start, l.end - l.start)));
-  st.scroll_x = std::clamp(st.scroll_x, 0, std::max(0, widest + 1 - room));
+  const int most = std::max(0, widest + 1 - room);
+  // Without the focus a right-aligned text too long for its field shows its right end (an
+  // amount's last digits), as it does while it fits.
+  if (!st.focused && (StyleOf(hwnd) & 0x3) == ES_RIGHT) st.scroll_x = most;
+  st.scroll_x = std::clamp(st.scroll_x, 0, most);
   int rows = std::max(1, area.Height() / LineHeight(hwnd));
   if (int(li) < st.top_line) st.top_line = int(li);
   if (int(li) >= st.top_line + rows) st.top_line = int(li) - rows + 1;
@@ -195,11 +199,18 @@ bool Cut(HWND hwnd, EditState& st) {
   return true;
 }
 
-// Clipboard text as this window takes it: a single-line window keeps the first line; a
-// multi-line window gets its line breaks as "\r\n". A NUL ends the text.
+// A window that shows a single line: single-line windows, and multi-line ones too low for a
+// second line (an amount field).
+bool ShowsOneLine(HWND hwnd) {
+  return !Multi(hwnd) || TextArea(hwnd).Height() < 2 * LineHeight(hwnd);
+}
+
+// Clipboard text as this window takes it: a window showing one line keeps the first line, so
+// it never holds a line it cannot show; a multi-line window gets its line breaks as "\r\n".
+// A NUL ends the text.
 std::string PasteText(HWND hwnd, std::string s) {
   if (auto nul = s.find('\0'); nul != std::string::npos) s.resize(nul);
-  if (!Multi(hwnd)) {
+  if (ShowsOneLine(hwnd)) {
     if (auto br = s.find_first_of("\r\n"); br != std::string::npos) s.resize(br);
     return s;
   }
@@ -494,6 +505,15 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       Refresh(hwnd, *st);
       return 0;
     }
+    case WM_LBUTTONDBLCLK: {
+      // The second press of a double click selects the word under it (a whole amount).
+      if (GetFocus() != hwnd) SetFocus(hwnd);
+      if (!IsWindow(hwnd)) return 0;
+      t.SelectWordAt(PosAt(hwnd, *st, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)));
+      st->tracking = false;
+      Refresh(hwnd, *st);
+      return 0;
+    }
     case WM_MOUSEMOVE:
       if (st->tracking && (wparam & MK_LBUTTON)) {
         t.MoveCaret(PosAt(hwnd, *st, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)), true);
@@ -518,6 +538,7 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       st->focused = false;
       st->tracking = false;
       if (S().caret.hwnd == hwnd) DestroyCaret();  // only its own caret
+      EnsureCaretVisible(hwnd, *st);
       InvalidateRect(hwnd, nullptr, false);
       NotifyParent(hwnd, EN_KILLFOCUS);
       return 0;

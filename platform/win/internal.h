@@ -25,6 +25,7 @@ struct Window {
   std::string class_name;
   WNDPROC proc = nullptr;
   COLORREF class_background = 0;
+  UINT class_style = 0;
   DWORD style = 0, ex_style = 0;
   HWND parent = 0;             // child windows: the parent; top-level windows: 0
   HWND owner = 0;              // top-level windows created with a parent: their owner

@@ -64,7 +64,8 @@ bool TakeInput(MSG& m) {
   }
   Window* top = Find(in.top);
   if (!top || top->parent) return false;
-  if (in.action == MouseAction::LeftDown) s.left_button_down = true;
+  const bool press = in.action == MouseAction::LeftDown || in.action == MouseAction::LeftDoubleClick;
+  if (press) s.left_button_down = true;
   if (in.action == MouseAction::LeftUp) s.left_button_down = false;
   HWND target = 0;
   POINT screen = ClientToScreen(in.top, in.point);
@@ -73,15 +74,17 @@ bool TakeInput(MSG& m) {
   } else {
     if (!VisibleChain(*top) || (top->style & WS_DISABLED)) return false;
     target = HitTest(in.top, in.point, true);
-    if (in.action == MouseAction::LeftDown && s.active != in.top) SetActiveWindow(in.top);
+    if (press && s.active != in.top) SetActiveWindow(in.top);
     if (!Find(target)) return false;
   }
   POINT p = ScreenToClient(target, screen);
   WPARAM keys = (s.left_button_down ? MK_LBUTTON : 0) | ((in.mods & MOD_SHIFT) ? MK_SHIFT : 0) |
                 ((in.mods & MOD_CONTROL) ? MK_CONTROL : 0);
-  UINT msg = in.action == MouseAction::Move       ? WM_MOUSEMOVE
-             : in.action == MouseAction::LeftDown ? WM_LBUTTONDOWN
-                                                  : WM_LBUTTONUP;
+  UINT msg = in.action == MouseAction::Move ? WM_MOUSEMOVE
+             : in.action == MouseAction::LeftUp ? WM_LBUTTONUP
+             : in.action == MouseAction::LeftDoubleClick && (Find(target)->class_style & CS_DBLCLKS)
+                 ? WM_LBUTTONDBLCLK
+                 : WM_LBUTTONDOWN;
   m = {target, msg, keys, MAKELPARAM(WORD(p.x), WORD(p.y))};
   return true;
 }

@@ -122,6 +122,9 @@ inline constexpr DWORD LBS_NOTIFY = 0x0001, LBS_NOINTEGRALHEIGHT = 0x0100,
 inline constexpr DWORD WS_EX_DLGMODALFRAME = 0x0001, WS_EX_TOPMOST = 0x0008;
 
 // ---- Window classes -------------------------------------------------------------------------
+// Class styles: CS_DBLCLKS windows get WM_LBUTTONDBLCLK for the second press of a double click,
+// others a second WM_LBUTTONDOWN.
+inline constexpr UINT CS_DBLCLKS = 0x0008;
 struct WNDCLASS {
   UINT style = 0;
   WNDPROC lpfnWndProc = nullptr;
@@ -387,7 +390,9 @@ void AddInputSource(std::function<bool()> source);
 void InputKeyDown(UINT vk, UINT mods, unsigned char typed_char);
 void InputKeyUp(UINT vk, UINT mods);
 // Mouse input at a position in a top-level window's client area.
-enum class MouseAction { Move, LeftDown, LeftUp };
+// LeftDoubleClick: a press that the display found to be the second of a double click (soon
+// after the first, at about the same place).
+enum class MouseAction { Move, LeftDown, LeftUp, LeftDoubleClick };
 void InputMouse(HWND top_level, POINT client_point, MouseAction action, UINT mods);
 // The person switched to another application (false) or back (true).
 void InputActivateApp(HWND top_level, bool active);

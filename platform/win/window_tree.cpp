@@ -245,6 +245,7 @@ HWND CreateWindowEx(DWORD ex_style, const char* class_name, const char* window_n
   w.class_name = wc.lpszClassName;
   w.proc = wc.lpfnWndProc;
   w.class_background = wc.background;
+  w.class_style = wc.style;
   w.style = style & ~WS_VISIBLE;  // shown once created
   w.ex_style = ex_style;
   w.instance = instance;

@@ -124,12 +124,14 @@ TEST_F(EditWindow, FailedCreationIsReportedByTheClassLibraryAndLeavesNoBlock) {
   EXPECT_EQ(WindowText(f_), "0.00");
 }
 
-TEST_F(EditWindow, WindowTextBeyondTheLimitAndPastedLineBreaksAreReadThroughTheRules) {
+// The text a program puts into the window (a paste keeps only its first line, the field
+// showing one).
+TEST_F(EditWindow, WindowTextBeyondTheLimitAndLineBreaksAreReadThroughTheRules) {
   Show();
   f_->SetFocus();
   Pump();
-  win::SetClipboardText("12\r\n34" + std::string(300, '5') + "-");
-  win::SendMessage(f_->Handle(), win::WM_PASTE, 0, 0);
+  const std::string text = "12\r\n34" + std::string(300, '5') + "-";
+  win::SendMessage(f_->Handle(), win::EM_REPLACESEL, 0, reinterpret_cast<win::LPARAM>(text.c_str()));
   Pump();
   EXPECT_GT(WindowText(f_).size(), 255u) << "the window holds more than the control reads";
   EXPECT_EQ(f_->Text().size(), 255u);

@@ -23,6 +23,23 @@ std::string Line(const std::string& screen, int n) {
   return line;
 }
 
+// Where TEXT first stands on SCREEN: {column, line}, or {-1, -1}.
+std::pair<int, int> Find(const std::string& screen, const std::string& text) {
+  std::istringstream in(screen);
+  std::string line;
+  for (int y = 0; std::getline(in, line); ++y)
+    if (const auto x = line.find(text); x != std::string::npos) return {int(x), y};
+  return {-1, -1};
+}
+
+// An X10 mouse report (the terminal's own, as tmux sends it): BUTTON 0 press, 3 release,
+// 32 motion with the button held; COL and LINE from 0.
+std::string MouseReport(int button, int col, int line) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "-H 1b 5b 4d %02x %02x %02x", 32 + button, 33 + col, 33 + line);
+  return buf;
+}
+
 class TtySample : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -190,6 +207,92 @@ TEST_F(TtySample, TypedDigitWritesOnlyTheChangedCells) {
   RecordProperty("bytes_per_digit", int(size));
   EXPECT_GT(size, 0u);
   EXPECT_LT(size, 300u);  // Amount's and Balance's new texts, not the window
+}
+
+// Texts longer than their fields stay inside them, the part beside the caret in view, whether
+// typed, pasted or formatted; the label, the brackets and the buttons keep their cells.
+TEST_F(TtySample, LongTextsStayInsideTheirFields) {
+  auto t = Start();
+  const std::string amount_row = Line(t->Screen(), 2);
+  const auto [x, y] = Find(t->Screen(), "Amount  [");
+  ASSERT_GE(x, 0) << t->Screen();
+  const std::string label = amount_row.substr(0, std::size_t(x) + 8);
+  const std::string buttons = amount_row.substr(amount_row.find("]   [") + 1);
+  auto field = [&](const std::string& inside) { return label + "[" + inside + "]" + buttons; };
+  t->Keys("Tab Tab Tab 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2");
+  EXPECT_TRUE(t->WaitFor([&](const std::string& s) {
+    return Line(s, y) == field("67890123456789012");
+  })) << t->Last();
+  EXPECT_EQ(t->Var("cursor_x"), std::to_string(x + 8 + 18)) << "on the right bracket";
+  t->Keys("Home");
+  EXPECT_TRUE(t->WaitFor([&](const std::string& s) {
+    return Line(s, y) == field("12345678901234567");
+  })) << t->Last();
+  EXPECT_EQ(t->Var("cursor_x"), std::to_string(x + 8 + 1));
+  t->Keys("End S-Home");
+  t->Run("set-buffer -b p -- " + std::string(100, '7'));
+  t->Run("paste-buffer -p -b p -t 0");
+  EXPECT_TRUE(t->WaitFor([&](const std::string& s) {
+    return Line(s, y) == field(std::string(17, '7'));
+  })) << t->Last();
+  // Formatted without the focus: the right end, cents and all, in Amount and in Balance.
+  t->Keys("End S-Home 7 7 7 7 7 7 7 7 7 7 7 7 7 7 Tab");
+  EXPECT_TRUE(t->WaitFor([&](const std::string& s) {
+    return Line(s, y) == field("77,777,777,777.00");
+  })) << t->Last();
+  EXPECT_TRUE(t->WaitFor([&](const std::string& s) {
+    const std::string balance = Line(s, y + 4);
+    const auto at = balance.find("[77,777,777,198.");
+    return at != std::string::npos && balance.substr(at + 18) == "]" + buttons;
+  })) << t->Last();
+}
+
+// A drag over a field selects its text, and a double click the whole amount.
+TEST_F(TtySample, DragAndDoubleClickSelectText) {
+  const auto dump_file = dir_ / "dump.txt";
+  auto t = Start(" > " + dump_file.string());
+  const auto [x, y] = Find(t->Screen(), "1,548.65]");
+  ASSERT_GE(x, 0) << t->Screen();
+  t->Keys(MouseReport(0, x + 6, y));  // the focus comes: "1548.65" in the same cells
+  ASSERT_TRUE(t->WaitForText("1548.65]")) << t->Last();
+  for (int col : {x + 5, x + 4, x + 3}) t->Keys(MouseReport(32, col, y));
+  t->Keys(MouseReport(3, x + 3, y));
+  EXPECT_TRUE(t->WaitFor([&](const std::string& e) {
+    return Line(e, y).find("\033[48;5;18m") != std::string::npos;
+  }, true)) << "a part in the highlight colour\n" << t->Last();
+  t->Keys("F10");
+  ASSERT_TRUE(t->WaitForText("EXIT=0")) << t->Last();
+  std::string dump = tty_test::ReadFile(dump_file);
+  EXPECT_EQ(dump.find("Coinfold1.SelLength=0\n"), std::string::npos) << dump;
+
+  // Two quick clicks on the same cell select the whole number.
+  const auto dump2 = dir_ / "dump2.txt";
+  t = Start(" > " + dump2.string());
+  t->Keys(MouseReport(0, x + 6, y) + " " + MouseReport(3, x + 6, y));
+  ASSERT_TRUE(t->WaitForText("1548.65]")) << t->Last();
+  t->Keys(MouseReport(0, x + 6, y) + " " + MouseReport(3, x + 6, y));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  t->Keys("F10");
+  ASSERT_TRUE(t->WaitForText("EXIT=0")) << t->Last();
+  dump = tty_test::ReadFile(dump2);
+  EXPECT_NE(dump.find("Coinfold1.SelStart=0\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("Coinfold1.SelLength=7\n"), std::string::npos) << dump;
+}
+
+// The selected list item carries the focus mark on its own row.
+TEST_F(TtySample, ClickedListItemHasTheFocusMarkOnItsRow) {
+  auto t = Start();
+  t->Keys("Enter");
+  ASSERT_TRUE(t->WaitForText("   Format   ")) << t->Last();
+  const auto [x, y] = Find(t->Screen(), "   Format   ");
+  t->Keys(MouseReport(0, x + 4, y) + " " + MouseReport(3, x + 4, y));
+  ASSERT_TRUE(t->WaitFor([&](const std::string& e) {
+    return Line(e, y).find("\033[48;5;18m") != std::string::npos;
+  }, true)) << t->Last();
+  const std::string e = t->Screen(true);
+  EXPECT_NE(Line(e, y).find("\033[7m"), std::string::npos) << "the focus mark\n" << e;
+  EXPECT_EQ(Line(e, y + 1).find("\033[7m"), std::string::npos) << e;
+  EXPECT_EQ(Line(e, y + 1).find("\033[48;5;18m"), std::string::npos) << e;
 }
 
 }  // namespace

@@ -309,4 +309,81 @@ TEST_F(Edit, ALongTextScrollsSoTheCaretStaysInside) {
   EXPECT_LT(caret.right, er.right - o.x);
 }
 
+// A double click selects the word under the pointer (an amount is one word); to a button it is
+// two presses, so two clicks.
+TEST_F(Edit, DoubleClickSelectsTheWordUnderThePointer) {
+  HWND e = MakeEdit(ES_AUTOHSCROLL, "12 3456.78  9");
+  HWND button = MakeChild(form, "BUTTON", "OK", 0, 10, 100, 80, 30, 6);
+  SetFocus(form);
+  POINT o = ClientToScreen(form, {0, 0});
+  RECT r = GetWindowRect(e);
+  const int ex = r.left - o.x, ey = r.top - o.y + 10;
+  auto double_click = [&](POINT p) {
+    InputMouse(form, p, MouseAction::LeftDown, 0);
+    InputMouse(form, p, MouseAction::LeftUp, 0);
+    InputMouse(form, p, MouseAction::LeftDoubleClick, 0);
+    InputMouse(form, p, MouseAction::LeftUp, 0);
+    Pump();
+  };
+  double_click({ex + 3 + gdi::GetTextExtent(0, "12 345").cx, ey});  // inside "3456.78"
+
+  EXPECT_EQ(GetFocus(), e);
+  EXPECT_EQ(Sel(e), std::make_pair(3, 10));
+  EXPECT_EQ(GetCapture(), 0u);
+  // The spaces between two words, and the word ending at the text's end.
+  double_click({ex + 3 + gdi::GetTextExtent(0, "12 3456.78 ").cx, ey});
+  EXPECT_EQ(Sel(e), std::make_pair(10, 12));
+  double_click({ex + 190, ey});
+  EXPECT_EQ(Sel(e), std::make_pair(12, 13));
+
+  Rec().commands.clear();
+  const RECT br = GetWindowRect(button);
+  double_click({br.left - o.x + 20, br.top - o.y + 10});
+  int clicks = 0;
+  for (auto& [id, code] : Rec().commands) clicks += id == 6 && code == BN_CLICKED;
+  EXPECT_EQ(clicks, 2);
+}
+
+// A multi-line window too low for a second line (an amount field) takes a pasted text up to
+// its first line break, as a single-line one does; a taller one takes the lines.
+TEST_F(Edit, AFieldShowingOneLinePastesTheFirstLine) {
+  const DWORD multi = ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_RIGHT;
+  HWND low = MakeEdit(multi);
+  SetClipboardText("12\r\n34");
+  Key(VK_INSERT, MOD_SHIFT);
+  EXPECT_EQ(GetWindowText(low), "12");
+  HWND tall = MakeChild(form, "EDIT", "", WS_BORDER | multi, 10, 50, 200, 100, 7);
+  SetFocus(tall);
+  SetClipboardText("12\n34");
+  Key(VK_INSERT, MOD_SHIFT);
+  EXPECT_EQ(GetWindowText(tall), "12\r\n34");
+}
+
+// Without the focus a right-aligned text too long for its field shows its right end (the cents
+// of an amount); with the focus it scrolls to the caret.
+TEST_F(Edit, UnfocusedRightAlignedLongTextShowsItsRightEnd) {
+  const std::string text = "$12,345,678,901,234,567.89";
+  HWND e = MakeEdit(ES_AUTOHSCROLL | ES_RIGHT, text.c_str());
+  SetFocus(MakeChild(form, "EDIT", "", WS_BORDER, 10, 100, 200, 30, 7));
+  UpdateAllWindows();
+  // The field's text area as the window paints it, drawn again here with the text's end at
+  // its right side, less the pixel kept for the caret.
+  const RECT er = GetWindowRect(e);
+  const POINT o = ClientToScreen(form, {0, 0});
+  const gdi::Rect area{er.left - o.x + 3, er.top - o.y + 3, er.right - o.x - 3, er.bottom - o.y - 3};
+  ASSERT_GT(gdi::GetTextExtent(0, text).cx, area.Width());
+  gdi::Surface want;
+  const gdi::Surface& got = *GetWindowSurface(form);
+  want.Resize(got.width, got.height);
+  gdi::DC dc(want, {0, 0}, area);
+  dc.FillRect(area, 0xFFFFFF);
+  dc.SetBkMode(gdi::BkMode::Transparent);
+  dc.TextOut(area.right - 1 - gdi::GetTextExtent(0, text).cx, area.top, text);
+  int differing = 0;
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x)
+      differing += got.pixels[std::size_t(y * got.width + x)] != want.pixels[std::size_t(y * want.width + x)];
+  EXPECT_EQ(differing, 0);
+}
+
 }  // namespace
