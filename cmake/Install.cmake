@@ -5,23 +5,27 @@
 # of them are defined, so that it needs nothing from those files beyond the targets themselves.
 # Layers that are not built (no ncurses, no Xlib) are simply left out.
 #
-# Layout under the prefix:
+# Layout under the prefix (LIBDIR is lib/<multiarch triplet> on Debian, as its packages have it):
 #   include/coinfold/{rtl,gdi,win,display,vcl,app,coinfold}/*.h
 #                                                              one include prefix; the in-tree
 #                                                              spellings ("rtl/extended.h",
 #                                                              "coinfold/coinfold.h") keep working
-#   lib/libcoinfold_*.a, lib/coinfold-objects/                 the layers (static), the display
+#   LIBDIR/libcoinfold_*.a, LIBDIR/coinfold-objects/           the layers (static), the display
 #                                                              registrations (objects)
-#   lib/cmake/Coinfold/                                         the package configuration
-#   lib/pkgconfig/coinfold.pc, coinfold-numbers.pc
-#   bin/coinfold-fmt, bin/coinfold-sample, share/man/man1/coinfold-fmt.1.gz, share/doc/coinfold/
+#   LIBDIR/cmake/Coinfold/                                      the package configuration
+#   LIBDIR/pkgconfig/coinfold.pc, coinfold-numbers.pc
+#   bin/coinfold-fmt, bin/coinfold-sample, share/man/man1/*.1.gz, share/doc/coinfold/
+#   share/doc/libcoinfold-dev/ (the library's documents and examples/)
+#
+# Install components, one Debian package each (Package.cmake): `programs` (the programs, their
+# manual pages, the sample's desktop files) and `dev` (everything an outside project builds
+# with).
 #
 # Components and their export sets (namespace Coinfold::; see CoinfoldConfig.cmake.in):
 #   numbers   Coinfold::numbers: the number engine alone (rtl + amount), no outside library
 #   platform  Coinfold::platform (app, vcl, win, gdi, the offscreen display) and Coinfold::control
 #   x11, tty  the displays with their registration objects (display_x11_register, ...)
 # Every layer is a target of its own as well: Coinfold::rtl, amount, gdi, win, vcl, app, ...
-include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(COINFOLD_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/coinfold)
@@ -101,13 +105,13 @@ function(coinfold_install_layers set_name layers out_var out_pkg)
         $<INSTALL_INTERFACE:${COINFOLD_INSTALL_INCLUDEDIR}>)
     endif()
     install(TARGETS ${target} EXPORT Coinfold${set_name}Targets
-      ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-      LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-      OBJECTS DESTINATION ${CMAKE_INSTALL_LIBDIR}/coinfold-objects)
+      ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
+      LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
+      OBJECTS DESTINATION ${CMAKE_INSTALL_LIBDIR}/coinfold-objects COMPONENT dev)
     if(header_dir)
       file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${header_dir}/${header_glob})
       get_filename_component(leaf ${header_dir} NAME)
-      install(FILES ${headers} DESTINATION ${COINFOLD_INSTALL_INCLUDEDIR}/${leaf})
+      install(FILES ${headers} DESTINATION ${COINFOLD_INSTALL_INCLUDEDIR}/${leaf} COMPONENT dev)
     endif()
     list(APPEND installed ${target})
 
@@ -158,7 +162,7 @@ macro(coinfold_export_component set_name component layers)
   coinfold_install_layers(${set_name} "${layers}" _coinfold_targets _coinfold_pkg)
   if(_coinfold_targets)
     install(EXPORT Coinfold${set_name}Targets NAMESPACE Coinfold::
-      DESTINATION ${COINFOLD_INSTALL_CMAKEDIR})
+      DESTINATION ${COINFOLD_INSTALL_CMAKEDIR} COMPONENT dev)
     set(_block "if(\"${component}\" IN_LIST _coinfold_components)\n  set(_coinfold_ok TRUE)\n")
     if(NOT "${component}" STREQUAL "numbers" AND NOT "${component}" STREQUAL "platform")
       string(APPEND _block "  if(NOT Coinfold_platform_FOUND)\n"
@@ -257,7 +261,7 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/install/CoinfoldConfigVer
   VERSION ${PROJECT_VERSION} COMPATIBILITY SameMinorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/install/CoinfoldConfig.cmake
   ${PROJECT_BINARY_DIR}/install/CoinfoldConfigVersion.cmake
-  DESTINATION ${COINFOLD_INSTALL_CMAKEDIR})
+  DESTINATION ${COINFOLD_INSTALL_CMAKEDIR} COMPONENT dev)
 
 # ---- pkg-config ----------------------------------------------------------------------------
 # Static libraries: every library is listed in link order (users above the used), and the
@@ -291,7 +295,7 @@ function(coinfold_write_pc file_name pc_name description requires libs)
   configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/coinfold.pc.in
     ${PROJECT_BINARY_DIR}/install/${file_name} @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/install/${file_name}
-    DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+    DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
 endfunction()
 
 if(TARGET coinfold_numbers)
@@ -305,27 +309,56 @@ if(TARGET coinfold_control)
     "coinfold_control;coinfold_app;coinfold_vcl;coinfold_display_offscreen;coinfold_win;coinfold_gdi")
 endif()
 
+# ---- Static libraries without their debugging sections ------------------------------------
+# `cmake --install --strip` (which the Debian package uses) strips the programs; the archives
+# and the registration objects are taken here: they keep their symbols and lose their
+# debugging sections, as Debian's own tools strip static libraries.
+install(CODE "set(_coinfold_strip \"${CMAKE_STRIP}\")" COMPONENT dev)
+install(CODE [[
+  if(CMAKE_INSTALL_DO_STRIP AND _coinfold_strip)
+    foreach(_coinfold_file IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
+      if(_coinfold_file MATCHES "\\.(a|o)$")
+        execute_process(COMMAND "${_coinfold_strip}" --strip-debug --remove-section=.comment
+          --enable-deterministic-archives "$ENV{DESTDIR}${_coinfold_file}"
+          RESULT_VARIABLE _coinfold_rc)
+        if(NOT _coinfold_rc EQUAL 0)
+          message(FATAL_ERROR "strip --strip-debug ${_coinfold_file} failed")
+        endif()
+      endif()
+    endforeach()
+  endif()
+]] COMPONENT dev)
+
 # ---- Programs and documentation ------------------------------------------------------------
 # coinfold-fmt installs itself (tools/); the sample is installed here.
 if(TARGET coinfold-sample)
-  install(TARGETS coinfold-sample RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS coinfold-sample RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
 endif()
 # Man pages are installed compressed (gzip -9n: no name or time stamp, so builds repeat).
-if(EXISTS ${PROJECT_SOURCE_DIR}/docs/coinfold-fmt.1)
-  find_program(COINFOLD_GZIP gzip REQUIRED)
-  mark_as_advanced(COINFOLD_GZIP)
-  set(_coinfold_man ${PROJECT_BINARY_DIR}/install/coinfold-fmt.1.gz)
-  add_custom_command(OUTPUT ${_coinfold_man}
-    COMMAND ${COINFOLD_GZIP} -9n -c ${PROJECT_SOURCE_DIR}/docs/coinfold-fmt.1 > ${_coinfold_man}
-    DEPENDS ${PROJECT_SOURCE_DIR}/docs/coinfold-fmt.1
-    COMMENT "Compressing the man page of coinfold-fmt")
-  add_custom_target(coinfold_man_pages ALL DEPENDS ${_coinfold_man})
-  install(FILES ${_coinfold_man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+find_program(COINFOLD_GZIP gzip REQUIRED)
+mark_as_advanced(COINFOLD_GZIP)
+foreach(_page coinfold-fmt.1 coinfold-sample.1)
+  if(EXISTS ${PROJECT_SOURCE_DIR}/docs/${_page})
+    set(_coinfold_man ${PROJECT_BINARY_DIR}/install/${_page}.gz)
+    add_custom_command(OUTPUT ${_coinfold_man}
+      COMMAND ${COINFOLD_GZIP} -9n -c ${PROJECT_SOURCE_DIR}/docs/${_page} > ${_coinfold_man}
+      DEPENDS ${PROJECT_SOURCE_DIR}/docs/${_page}
+      COMMENT "Compressing the man page ${_page}")
+    list(APPEND _coinfold_man_pages ${_coinfold_man})
+  endif()
+endforeach()
+if(_coinfold_man_pages)
+  add_custom_target(coinfold_man_pages ALL DEPENDS ${_coinfold_man_pages})
+  install(FILES ${_coinfold_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+    COMPONENT programs)
 endif()
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/library.md
-  ${PROJECT_SOURCE_DIR}/docs/platform.md ${PROJECT_SOURCE_DIR}/docs/form-description.md
-  ${PROJECT_SOURCE_DIR}/docs/reliability.md
-  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/coinfold OPTIONAL)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/reliability.md
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/coinfold COMPONENT programs OPTIONAL)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/library.md ${PROJECT_SOURCE_DIR}/docs/platform.md
+  ${PROJECT_SOURCE_DIR}/docs/form-description.md
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/libcoinfold-dev COMPONENT dev OPTIONAL)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/libcoinfold-dev/examples COMPONENT dev)
 
 include(${CMAKE_CURRENT_LIST_DIR}/Package.cmake)
 

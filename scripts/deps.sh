@@ -11,7 +11,7 @@ RUN_PKGS="g++ make cmake ninja-build pkg-config libfreetype-dev libfontconfig-de
 QT_PKGS="qt6-base-dev"
 TEST_PKGS="locales libgtest-dev libgmock-dev libbenchmark-dev libicu-dev libgmp-dev clang
   libclang-rt-14-dev valgrind xvfb xauth xdotool imagemagick x11-utils
-  x11-xserver-utils xclip tmux dpkg-dev file"
+  x11-xserver-utils xclip tmux dpkg-dev file lintian desktop-file-utils appstream man-db"
 
 case "${1:-run}" in
   run) wanted="$RUN_PKGS" ;;

@@ -1,9 +1,14 @@
 #!/bin/sh
 # One step of the package tests (tests/package/CMakeLists.txt gives the environment):
 #   package_test.sh install|examples_build|example_numbers|example_form|numbers_alone|pkgconfig|
-#                   deb_build|deb_contents|deb_run
-# CMAKE, CPACK, CXX, BUILD_DIR (the built tree), SOURCE_DIR, WORK (scratch), VERSION.
+#                   deb_build|deb_contents|deb_lintian|deb_desktop|deb_run
+# CMAKE, CPACK, CXX, BUILD_DIR (the built tree), SOURCE_DIR, WORK (scratch), VERSION, LIBDIR
+# (the library folder under the prefix, lib/<multiarch triplet> on Debian).
 set -eu
+
+# The Debian packages, with the install component each one holds (cmake/Package.cmake).
+packages="coinfold:programs libcoinfold-dev:dev"
+app_id=invalid.coinfold.Sample
 
 step="$1"
 prefix="$WORK/prefix"
@@ -41,19 +46,40 @@ check_header_closure() {
   done
 }
 
-# build_examples PREFIX BUILD: configures and builds examples/ as an outside project would,
-# with the warnings such a project may well turn into errors (the installed headers must pass).
+# build_examples PREFIX BUILD [LIBDIR [SOURCE]]: configures and builds the examples (SOURCE,
+# default examples/ of the source tree) as an outside project would, with the warnings such a
+# project may well turn into errors (the installed headers must pass); the package must be
+# found under PREFIX/LIBDIR (default $LIBDIR).
 build_examples() {
   rm -rf "$2"
-  "$CMAKE" -S "$SOURCE_DIR/examples" -B "$2" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  "$CMAKE" -S "${4:-$SOURCE_DIR/examples}" -B "$2" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_COMPILER="$CXX" -DCMAKE_PREFIX_PATH="$1" \
     -DCMAKE_CXX_FLAGS="-Wall -Wextra -Wpedantic -Werror" \
     -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF >"$2.configure.log" 2>&1 ||
     { cat "$2.configure.log" >&2; fail "configuring the examples against $1"; }
   found="$(sed -n 's/^Coinfold_DIR:PATH=//p' "$2/CMakeCache.txt")"
-  [ "$found" = "$1/lib/cmake/Coinfold" ] || fail "found Coinfold in '$found', not under $1"
+  [ "$found" = "$1/${3:-$LIBDIR}/cmake/Coinfold" ] || fail "found Coinfold in '$found', not under $1"
   "$CMAKE" --build "$2" -j 2 >"$2.build.log" 2>&1 ||
     { cat "$2.build.log" >&2; fail "building the examples against $1"; }
+}
+
+# check_pkgconfig PCDIR OUT: the two modules found in PCDIR give their version and the
+# flags that build both examples, which then run.
+check_pkgconfig() {
+  expect_output "$VERSION" env PKG_CONFIG_PATH="$1" pkg-config --modversion coinfold
+  expect_output "$VERSION" env PKG_CONFIG_PATH="$1" pkg-config --modversion coinfold-numbers
+  # shellcheck disable=SC2046  # the flags are meant to split
+  "$CXX" -o "$2_numbers" "$SOURCE_DIR/examples/amount_numbers.cpp" \
+    $(PKG_CONFIG_PATH="$1" pkg-config --cflags --libs coinfold-numbers) ||
+    fail "building with coinfold-numbers.pc from $1"
+  check_numbers_example "$2_numbers"
+  # shellcheck disable=SC2046
+  "$CXX" -o "$2_form" "$SOURCE_DIR/examples/amount_form.cpp" \
+    $(PKG_CONFIG_PATH="$1" pkg-config --cflags --libs coinfold) ||
+    fail "building with coinfold.pc from $1"
+  printf 'type -7\nkey Tab\n' | "$2_form" --script=- --dump-at-exit >"$2_form.out" ||
+    fail "the form built with pkg-config: exit status $?"
+  expect_line "$2_form.out" "Amount.Text=(7.00)"
 }
 
 # The number example prints the clean text, the value, its general format and its display.
@@ -73,20 +99,39 @@ install)
   rm -rf "$prefix"
   "$CMAKE" --install "$BUILD_DIR" --prefix "$prefix" >"$WORK/install.log" 2>&1 ||
     { cat "$WORK/install.log" >&2; fail "cmake --install"; }
-  for f in bin/coinfold-fmt bin/coinfold-sample lib/libcoinfold_rtl.a lib/libcoinfold_amount.a \
-      lib/libcoinfold_control.a lib/cmake/Coinfold/CoinfoldConfig.cmake \
-      lib/cmake/Coinfold/CoinfoldConfigVersion.cmake lib/pkgconfig/coinfold.pc \
-      lib/pkgconfig/coinfold-numbers.pc include/coinfold/rtl/extended.h \
+  for f in bin/coinfold-fmt bin/coinfold-sample "$LIBDIR/libcoinfold_rtl.a" \
+      "$LIBDIR/libcoinfold_amount.a" "$LIBDIR/libcoinfold_control.a" \
+      "$LIBDIR/cmake/Coinfold/CoinfoldConfig.cmake" \
+      "$LIBDIR/cmake/Coinfold/CoinfoldConfigVersion.cmake" "$LIBDIR/pkgconfig/coinfold.pc" \
+      "$LIBDIR/pkgconfig/coinfold-numbers.pc" include/coinfold/rtl/extended.h \
       include/coinfold/coinfold/amount_text.h include/coinfold/coinfold/coinfold.h \
-      include/coinfold/vcl/vcl.h share/man/man1/coinfold-fmt.1.gz; do
+      include/coinfold/vcl/vcl.h share/man/man1/coinfold-fmt.1.gz \
+      share/man/man1/coinfold-sample.1.gz "share/applications/$app_id.desktop" \
+      "share/metainfo/$app_id.metainfo.xml" "share/icons/hicolor/32x32/apps/$app_id.png"; do
     [ -f "$prefix/$f" ] || fail "not installed: $f"
   done
-  grep -q "PACKAGE_VERSION \"$VERSION\"" "$prefix/lib/cmake/Coinfold/CoinfoldConfigVersion.cmake" ||
+  grep -q "PACKAGE_VERSION \"$VERSION\"" "$prefix/$LIBDIR/cmake/Coinfold/CoinfoldConfigVersion.cmake" ||
     fail "the version file does not say $VERSION"
   check_header_closure "$prefix/include/coinfold"
   # Nothing installed may point back into the build or source tree.
-  if grep -rlF -e "$BUILD_DIR" -e "$SOURCE_DIR/" "$prefix/lib/cmake" "$prefix/lib/pkgconfig"; then
+  if grep -rlF -e "$BUILD_DIR" -e "$SOURCE_DIR/" "$prefix/$LIBDIR/cmake" "$prefix/$LIBDIR/pkgconfig"; then
     fail "installed package files name the build or source tree"
+  fi
+  # Every installed file belongs to a component that has a package: the components' trees
+  # together are the whole tree, each file in one of them only.
+  (cd "$prefix" && find . ! -type d | sort) >"$WORK/install.files"
+  : >"$WORK/components.files"
+  for entry in $packages; do
+    component="${entry#*:}"
+    rm -rf "$WORK/component"
+    "$CMAKE" --install "$BUILD_DIR" --prefix "$WORK/component" --component "$component" \
+      >>"$WORK/install.log" 2>&1 || { cat "$WORK/install.log" >&2; fail "installing $component"; }
+    (cd "$WORK/component" && find . ! -type d) >>"$WORK/components.files"
+  done
+  sort "$WORK/components.files" >"$WORK/components.sorted"
+  if ! diff "$WORK/install.files" "$WORK/components.sorted" >"$WORK/components.diff"; then
+    cat "$WORK/components.diff" >&2
+    fail "the components ($packages) do not split the installed tree (< only installed, > twice)"
   fi
   ;;
 
@@ -142,60 +187,147 @@ numbers_alone)
   ;;
 
 pkgconfig)
-  export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
-  expect_output "$VERSION" pkg-config --modversion coinfold
-  expect_output "$VERSION" pkg-config --modversion coinfold-numbers
-  # shellcheck disable=SC2046  # the flags are meant to split
-  "$CXX" -o "$WORK/pc_numbers" "$SOURCE_DIR/examples/amount_numbers.cpp" \
-    $(pkg-config --cflags --libs coinfold-numbers) || fail "building with coinfold-numbers.pc"
-  check_numbers_example "$WORK/pc_numbers"
-  # shellcheck disable=SC2046
-  "$CXX" -o "$WORK/pc_form" "$SOURCE_DIR/examples/amount_form.cpp" \
-    $(pkg-config --cflags --libs coinfold) || fail "building with coinfold.pc"
-  printf 'type -7\nkey Tab\n' | "$WORK/pc_form" --script=- --dump-at-exit >"$WORK/pc_form.out" ||
-    fail "the form built with pkg-config: exit status $?"
-  expect_line "$WORK/pc_form.out" "Amount.Text=(7.00)"
+  check_pkgconfig "$prefix/$LIBDIR/pkgconfig" "$WORK/pc"
   ;;
 
 deb_build)
   rm -rf "$WORK/deb"
   (cd "$BUILD_DIR" && "$CPACK" -G DEB -B "$WORK/deb") >"$WORK/deb_build.log" 2>&1 ||
     { cat "$WORK/deb_build.log" >&2; fail "cpack -G DEB"; }
-  set -- "$WORK"/deb/coinfold_"$VERSION"_*.deb
-  [ $# -eq 1 ] && [ -f "$1" ] || fail "expected one coinfold_${VERSION}_ARCH.deb in $WORK/deb"
+  # Exactly the known packages: a component without a package of its own would come out as
+  # one more, named after CPack's defaults.
+  expected=""
+  for entry in $packages; do expected="$expected ${entry%%:*}_${VERSION}_$(dpkg --print-architecture).deb"; done
+  actual="$(cd "$WORK/deb" && ls ./*.deb | sed 's|^\./| |' | sort | tr -d '\n')"
+  expected="$(echo "$expected" | tr ' ' '\n' | sed '/^$/d; s/^/ /' | sort | tr -d '\n')"
+  [ "$actual" = "$expected" ] || fail "packages built:$actual; expected:$expected"
   ;;
 
 deb_contents)
-  deb="$(ls "$WORK"/deb/coinfold_"$VERSION"_*.deb)"
-  expect_output coinfold dpkg-deb -f "$deb" Package
-  expect_output "$VERSION" dpkg-deb -f "$deb" Version
-  expect_output "$(dpkg --print-architecture)" dpkg-deb -f "$deb" Architecture
-  # Depends, one package name a line (versions dropped).
-  dpkg-deb -f "$deb" Depends | sed 's/ *([^)]*)//g' | tr ',' '\n' | sed 's/^ *//' >"$WORK/depends.txt"
+  arch="$(dpkg --print-architecture)"
+  : >"$WORK/deb_all.paths"
+  for entry in $packages; do
+    name="${entry%%:*}"
+    deb="$WORK/deb/${name}_${VERSION}_$arch.deb"
+    expect_output "$name" dpkg-deb -f "$deb" Package
+    expect_output "$VERSION" dpkg-deb -f "$deb" Version
+    expect_output "$arch" dpkg-deb -f "$deb" Architecture
+    expect_output coinfold dpkg-deb -f "$deb" Source
+    # Depends, one package name a line (versions dropped).
+    dpkg-deb -f "$deb" Depends | sed 's/ *([^)]*)//g' | tr ',' '\n' | sed 's/^ *//' \
+      >"$WORK/$name.depends"
+    list="$WORK/$name.contents"
+    dpkg-deb -c "$deb" >"$list"
+    awk '{print $6}' "$list" >"$list.paths"
+    grep -v '/$' "$list.paths" >>"$WORK/deb_all.paths"
+    if grep -v '^\./usr/' "$list.paths"; then fail "$name: files outside /usr"; fi
+    if awk '$2 != "root/root"' "$list" | grep .; then fail "$name: files not owned by root"; fi
+    for f in copyright changelog.gz; do expect_line "$list.paths" "./usr/share/doc/$name/$f"; done
+    # Nothing with debugging sections: the programs stripped, the static libraries and
+    # objects without .debug_* sections.
+    rm -rf "$WORK/x-$name"
+    dpkg-deb -x "$deb" "$WORK/x-$name"
+    find "$WORK/x-$name" -type f \( -name '*.a' -o -name '*.o' -o -perm -u+x \) | while read -r f; do
+      if readelf -S -W "$f" 2>/dev/null | grep -q '\.debug_'; then fail "$name: ${f#"$WORK/x-$name"} has debugging sections"; fi
+    done
+  done
+  # The programs with what they need at run time, and nothing of the development files.
   for p in libc6 libstdc++6 libfreetype6 libfontconfig1 libpng16-16 fontconfig fonts-dejavu-core; do
-    expect_line "$WORK/depends.txt" "$p"
+    expect_line "$WORK/coinfold.depends" "$p"
   done
-  list="$WORK/deb_contents.txt"
-  dpkg-deb -c "$deb" >"$list"
-  awk '{print $6}' "$list" >"$list.paths"
   for f in ./usr/bin/coinfold-fmt ./usr/bin/coinfold-sample ./usr/share/man/man1/coinfold-fmt.1.gz \
-      ./usr/include/coinfold/coinfold/coinfold.h ./usr/include/coinfold/rtl/extended.h \
-      ./usr/lib/libcoinfold_rtl.a ./usr/lib/libcoinfold_control.a \
-      ./usr/lib/cmake/Coinfold/CoinfoldConfig.cmake ./usr/lib/pkgconfig/coinfold.pc; do
-    expect_line "$list.paths" "$f"
+      ./usr/share/man/man1/coinfold-sample.1.gz "./usr/share/applications/$app_id.desktop" \
+      "./usr/share/metainfo/$app_id.metainfo.xml" \
+      "./usr/share/icons/hicolor/32x32/apps/$app_id.png"; do
+    expect_line "$WORK/coinfold.contents.paths" "$f"
   done
-  if grep -v '^\./usr/' "$list.paths"; then fail "files outside /usr"; fi
-  if awk '$2 != "root/root"' "$list" | grep .; then fail "files not owned by root"; fi
   for f in ./usr/bin/coinfold-fmt ./usr/bin/coinfold-sample; do
-    grep -qE "^-rwxr-xr-x .* $f\$" "$list" || fail "$f is not mode 0755"
+    grep -qE "^-rwxr-xr-x .* $f\$" "$WORK/coinfold.contents" || fail "$f is not mode 0755"
+  done
+  if grep -E '^\./usr/(include|lib)/' "$WORK/coinfold.contents.paths"; then
+    fail "coinfold holds development files"
+  fi
+  # The development files where the multiarch layout puts them, with what building needs.
+  for p in pkg-config libfreetype-dev libfontconfig-dev libpng-dev fontconfig fonts-dejavu-core; do
+    expect_line "$WORK/libcoinfold-dev.depends" "$p"
+  done
+  multiarch="$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
+  for f in ./usr/include/coinfold/coinfold/coinfold.h ./usr/include/coinfold/rtl/extended.h \
+      "./usr/lib/$multiarch/libcoinfold_rtl.a" "./usr/lib/$multiarch/libcoinfold_control.a" \
+      "./usr/lib/$multiarch/cmake/Coinfold/CoinfoldConfig.cmake" \
+      "./usr/lib/$multiarch/pkgconfig/coinfold.pc" \
+      "./usr/lib/$multiarch/pkgconfig/coinfold-numbers.pc" \
+      ./usr/share/doc/libcoinfold-dev/examples/CMakeLists.txt \
+      ./usr/share/doc/libcoinfold-dev/examples/amount_numbers.cpp; do
+    expect_line "$WORK/libcoinfold-dev.contents.paths" "$f"
+  done
+  if grep -E '^\./usr/(bin|share/man|share/applications)/' "$WORK/libcoinfold-dev.contents.paths"; then
+    fail "libcoinfold-dev holds the programs' files"
+  fi
+  # No file in two packages.
+  if sort "$WORK/deb_all.paths" | uniq -d | grep .; then fail "files in more than one package"; fi
+  ;;
+
+deb_lintian)
+  # Debian's checker: no error and no warning, unless an override in the package says why.
+  command -v lintian >/dev/null 2>&1 || fail "lintian is not installed (scripts/deps.sh test)"
+  for entry in $packages; do
+    name="${entry%%:*}"
+    deb="$WORK/deb/${name}_${VERSION}_$(dpkg --print-architecture).deb"
+    out="$WORK/lintian.$name"
+    lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$out" 2>"$out.err" ||
+      { cat "$out" "$out.err" >&2; fail "lintian finds errors or warnings in $name"; }
+    if grep -E '^[EW]:' "$out"; then fail "lintian reports errors or warnings for $name"; fi
+    # Each override has its reason written above it.
+    rm -rf "$WORK/lintian-x"
+    dpkg-deb -x "$deb" "$WORK/lintian-x"
+    overrides="$WORK/lintian-x/usr/share/lintian/overrides/$name"
+    if [ -f "$overrides" ]; then
+      awk 'BEGIN { reason = 0 }
+           /^#/ { reason = 1; next }
+           /^[[:space:]]*$/ { reason = 0; next }
+           { if (!reason) { print "no reason for: " $0; bad = 1 } }
+           END { exit bad }' "$overrides" >&2 || fail "an override of $name has no reason"
+    fi
   done
   ;;
 
+deb_desktop)
+  # The desktop entry and the metainfo as the desktop's own tools check them, the icons the
+  # entry names, and the release the metainfo names is the package's.
+  root="$WORK/desktop-x"
+  rm -rf "$root"
+  dpkg-deb -x "$WORK/deb/coinfold_${VERSION}_$(dpkg --print-architecture).deb" "$root"
+  desktop="$root/usr/share/applications/$app_id.desktop"
+  desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $app_id.desktop"
+  metainfo="$root/usr/share/metainfo/$app_id.metainfo.xml"
+  appstreamcli validate --no-net "$metainfo" >"$WORK/appstream.out" 2>&1 ||
+    { cat "$WORK/appstream.out" >&2; fail "appstreamcli rejects the metainfo"; }
+  if grep -E '^[EW]:' "$WORK/appstream.out"; then fail "appstreamcli warns about the metainfo"; fi
+  expect_line "$desktop" "Exec=coinfold-sample"
+  expect_line "$desktop" "Icon=$app_id"
+  [ -x "$root/usr/bin/coinfold-sample" ] || fail "the entry's program is not in the package"
+  for size in 32 64 128 256; do
+    png="$root/usr/share/icons/hicolor/${size}x$size/apps/$app_id.png"
+    [ -f "$png" ] || fail "no ${size}x$size icon"
+    expect_output "PNG image data, $size x $size, 8-bit/color RGBA, non-interlaced" \
+      sh -c "file -b '$png'"
+  done
+  release="$(sed -n 's/.*<release version="\([^"]*\)" date="\([^"]*\)".*/\1 \2/p' "$metainfo")"
+  changelog_date="$(date -u -d "$(dpkg-parsechangelog -l "$SOURCE_DIR/packaging/changelog" -S Date)" +%Y-%m-%d)"
+  expect_output "$VERSION" dpkg-parsechangelog -l "$SOURCE_DIR/packaging/changelog" -S Version
+  [ "$release" = "$VERSION $changelog_date" ] ||
+    fail "the metainfo's release is '$release', the changelog's '$VERSION $changelog_date'"
+  ;;
+
 deb_run)
-  deb="$(ls "$WORK"/deb/coinfold_"$VERSION"_*.deb)"
-  root="$WORK/unpacked/usr"
+  # Both packages in one fresh root, as dpkg would unpack them.
   rm -rf "$WORK/unpacked"
-  dpkg-deb -x "$deb" "$WORK/unpacked"
+  for entry in $packages; do
+    dpkg-deb -x "$WORK/deb/${entry%%:*}_${VERSION}_$(dpkg --print-architecture).deb" "$WORK/unpacked"
+  done
+  root="$WORK/unpacked/usr"
+  multiarch="$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
   # The tool: one request from the arguments, and the batch protocol.
   expect_output "(1,234.50)" "$root/bin/coinfold-fmt" format '#,##0.00;(#,##0.00)' -1234.5
   expect_output "$(printf 'ok\t1234.5\nok\t3')" sh -c \
@@ -203,22 +335,31 @@ deb_run)
   # The sample, offscreen, with a short script: its first state, a screenshot, close.
   out="$WORK/deb_sample.out"
   printf 'dump\nscreenshot %s\nclose\n' "$WORK/deb_sample.png" |
-    "$root/bin/coinfold-sample" --script=- >"$out" || fail "coinfold-sample: exit status $?"
+    "$root/bin/coinfold-sample" --platform=offscreen --script=- >"$out" ||
+    fail "coinfold-sample: exit status $?"
   expect_line "$out" "Form1.Caption=Coinfold Cumstom Component Sample"
   expect_line "$out" "Coinfold1.Text=1,548.65"
   [ "$(head -c 8 "$WORK/deb_sample.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] ||
     fail "the screenshot is not a PNG file"
-  # The man page is well-formed (when groff is there to say so).
-  if command -v groff >/dev/null 2>&1; then
-    warnings="$(gzip -dc "$root/share/man/man1/coinfold-fmt.1.gz" | groff -man -ww -z 2>&1)"
-    [ -z "$warnings" ] || fail "groff warns about the man page: $warnings"
-  fi
-  # The packaged library builds the examples from where the package puts it.
-  if grep -rlF -e "$BUILD_DIR" -e "$SOURCE_DIR/" "$root/lib/cmake" "$root/lib/pkgconfig"; then
+  # The man pages are well-formed, and man finds and renders the sample's.
+  for page in coinfold-fmt coinfold-sample; do
+    warnings="$(gzip -dc "$root/share/man/man1/$page.1.gz" | groff -man -ww -z 2>&1)"
+    [ -z "$warnings" ] || fail "groff warns about the man page of $page: $warnings"
+  done
+  MANPATH="$root/share/man" MANWIDTH=80 MAN_KEEP_FORMATTING= man coinfold-sample \
+    >"$WORK/man.txt" 2>"$WORK/man.err" </dev/null || { cat "$WORK/man.err" >&2; fail "man coinfold-sample"; }
+  for heading in NAME SYNOPSIS OPTIONS KEYS SCRIPTS "STATE DUMP"; do
+    expect_line "$WORK/man.txt" "$heading"
+  done
+  grep -q -- '--dump-at-exit' "$WORK/man.txt" || fail "the man page does not name --dump-at-exit"
+  # The development package builds an outside project from where it puts the library, with
+  # CMake and with pkg-config, and none of its files names the build or source tree.
+  if grep -rlF -e "$BUILD_DIR" -e "$SOURCE_DIR/" "$root/lib/$multiarch/cmake" "$root/lib/$multiarch/pkgconfig"; then
     fail "the package's files name the build or source tree"
   fi
-  build_examples "$root" "$WORK/deb-examples"
+  build_examples "$root" "$WORK/deb-examples" "lib/$multiarch" "$root/share/doc/libcoinfold-dev/examples"
   check_numbers_example "$WORK/deb-examples/amount_numbers"
+  check_pkgconfig "$root/lib/$multiarch/pkgconfig" "$WORK/deb-pc"
   ;;
 
 *)
