@@ -508,6 +508,13 @@ std::unique_ptr<X11Display> X11Display::Open(const X11Options& options, std::str
   d.utility = XCreateWindow(dpy, d.root, -10, -10, 1, 1, 0, CopyFromParent, InputOnly,
                             CopyFromParent, CWEventMask, &attrs);
   d.clipboard = std::make_unique<x11::Clipboard>(dpy, d.utility);
+  // A paste waiting for a slow owner keeps the windows painted (a window uncovered meanwhile
+  // shows its pixels); keys and clicks wait in the queue until the paste is over.
+  d.clipboard->SetWhileWaiting([&d] {
+    XEvent e;
+    while (XCheckMaskEvent(d.dpy, ExposureMask, &e)) d.HandleEvent(e);
+    XFlush(d.dpy);
+  });
   return std::unique_ptr<X11Display>(new X11Display(std::move(impl)));
 }
 

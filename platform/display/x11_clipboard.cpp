@@ -52,6 +52,18 @@ std::string Latin1ToUtf8(const std::string& latin1) {
   return out;
 }
 
+// Cuts a trailing UTF-8 sequence that lost its end when a paste was cut at the byte limit.
+void DropPartialUtf8(std::string& utf8) {
+  std::size_t lead = utf8.size();
+  for (int back = 0; back < 4 && lead > 0; ++back) {
+    const unsigned char b = static_cast<unsigned char>(utf8[--lead]);
+    if ((b & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    const std::size_t need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    if (utf8.size() - lead < need) utf8.resize(lead);
+    return;
+  }
+}
+
 }  // namespace
 
 Clipboard::Clipboard(::Display* dpy, ::Window window) : dpy_(dpy), window_(window) {
@@ -61,7 +73,8 @@ Clipboard::Clipboard(::Display* dpy, ::Window window) : dpy_(dpy), window_(windo
   text_ = XInternAtom(dpy, "TEXT", False);
   plain_utf8_ = XInternAtom(dpy, "text/plain;charset=utf-8", False);
   incr_ = XInternAtom(dpy, "INCR", False);
-  reply_ = XInternAtom(dpy, "COINFOLD_SELECTION", False);
+  replies_[0] = XInternAtom(dpy, "COINFOLD_SELECTION", False);
+  replies_[1] = XInternAtom(dpy, "COINFOLD_SELECTION_2", False);
   atom_ = XA_ATOM;
   // A quarter of the largest request (counted in 4-byte units), the usual INCR threshold.
   long max = XExtendedMaxRequestSize(dpy);
@@ -166,7 +179,7 @@ void Clipboard::ContinueTransfer(::Window requestor, Atom property) {
 
 // Waits for an event of TYPE on our window (for PropertyNotify: a new value of PROPERTY),
 // leaving all other events queued for the display's loop.
-bool Clipboard::WaitFor(int type, Atom property, int timeout_ms, XEvent& out) {
+bool Clipboard::WaitFor(int type, Atom property, Deadline deadline, XEvent& out) {
   struct Want {
     int type;
     ::Window window;
@@ -177,73 +190,96 @@ bool Clipboard::WaitFor(int type, Atom property, int timeout_ms, XEvent& out) {
     if (e->type != w->type || e->xany.window != w->window) return False;
     if (e->type == PropertyNotify)
       return e->xproperty.atom == w->property && e->xproperty.state == PropertyNewValue;
-    return True;
+    // A late answer to a paste given up before names that paste's property.
+    return e->xselection.property == None || e->xselection.property == w->property;
   };
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   for (;;) {
     if (XCheckIfEvent(dpy_, &out, match, reinterpret_cast<XPointer>(&want))) return true;
+    if (while_waiting_) while_waiting_();
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     pollfd pfd{ConnectionNumber(dpy_), POLLIN, 0};
-    poll(&pfd, 1, int(std::min<long>(left.count(), 50)));
+    poll(&pfd, 1, int(std::min<long>(left.count(), 20)));
     XEventsQueued(dpy_, QueuedAfterReading);
   }
 }
 
-std::string Clipboard::ReadReply(Atom property, int timeout_ms, bool& ok) {
+// Reads the property into DATA up to kPasteByteLimit in all, deleting it (which asks an INCR
+// owner for the next part). False when the server has no such property.
+bool Clipboard::ReadPart(Atom property, std::string& data, Atom& type, int& format) {
+  const std::size_t room = kPasteByteLimit - std::min(kPasteByteLimit, data.size());
+  unsigned long count = 0, after = 0;
+  unsigned char* bytes = nullptr;
+  // Lengths are in 32-bit units; one more than the room tells us that there was more.
+  if (XGetWindowProperty(dpy_, window_, property, 0, long(room / 4 + 1), False, AnyPropertyType,
+                         &type, &format, &count, &after, &bytes) != Success)
+    return false;
+  XDeleteProperty(dpy_, window_, property);
+  XFlush(dpy_);
+  if (type != None && type != incr_ && format == 8 && bytes)
+    data.append(reinterpret_cast<const char*>(bytes), std::min(room, std::size_t(count)));
+  if (bytes) XFree(bytes);
+  return true;
+}
+
+void Clipboard::GiveUp() { reply_index_ ^= 1; }
+
+std::string Clipboard::ReadReply(Atom property, Deadline deadline, bool& ok) {
   ok = false;
   std::string data;
   Atom type = None;
   int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* bytes = nullptr;
-  if (XGetWindowProperty(dpy_, window_, property, 0, 0x7FFFFFFF, True, AnyPropertyType, &type,
-                         &format, &count, &after, &bytes) != Success)
+  if (!ReadPart(property, data, type, format) || type == None) return data;
+  if (type != incr_) {
+    ok = format == 8;
+    if (data.size() >= kPasteByteLimit) DropPartialUtf8(data);
     return data;
-  if (type == incr_) {
-    if (bytes) XFree(bytes);
-    XFlush(dpy_);  // the delete above starts the transfer
-    for (;;) {
-      XEvent e;
-      if (!WaitFor(PropertyNotify, property, timeout_ms, e)) return data;
-      bytes = nullptr;
-      if (XGetWindowProperty(dpy_, window_, property, 0, 0x7FFFFFFF, True, AnyPropertyType,
-                             &type, &format, &count, &after, &bytes) != Success)
-        return data;
-      XFlush(dpy_);
-      if (type == None) continue;  // a stale notice: the property is not there (yet)
-      if (count == 0) {
-        if (bytes) XFree(bytes);
-        ok = true;
-        return data;
-      }
-      data.append(reinterpret_cast<const char*>(bytes), count * std::size_t(format / 8));
-      XFree(bytes);
+  }
+  // INCR: each part comes as a new value of the property; an empty one ends the transfer.
+  for (;;) {
+    XEvent e;
+    if (!WaitFor(PropertyNotify, property, deadline, e)) return data;
+    const std::size_t before = data.size();
+    if (!ReadPart(property, data, type, format)) return data;
+    if (type == None) continue;  // a stale notice: the property is not there (yet)
+    if (data.size() >= kPasteByteLimit) {
+      // Enough for any edit window: the rest of the transfer is not waited for.
+      GiveUp();
+      DropPartialUtf8(data);
+      ok = true;
+      return data;
+    }
+    if (data.size() == before) {
+      ok = true;
+      return data;
     }
   }
-  if (type != None && format == 8) {
-    data.assign(reinterpret_cast<const char*>(bytes), count);
-    ok = true;
-  }
-  if (bytes) XFree(bytes);
-  return data;
 }
 
-std::string Clipboard::Get(Time time, int timeout_ms) {
+std::string Clipboard::Get(Time time, int deadline_ms) {
   if (owned_ && XGetSelectionOwner(dpy_, clipboard_) == window_)
     return ToWindowsLines(gdi::Utf8ToCp1252(owned_utf8_));
   if (XGetSelectionOwner(dpy_, clipboard_) == None) return "";
+  const Deadline deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(deadline_ms);
   for (const Atom target : {utf8_, Atom(XA_STRING)}) {
-    XDeleteProperty(dpy_, window_, reply_);
-    XConvertSelection(dpy_, clipboard_, target, reply_, window_, time);
+    const Atom reply = replies_[reply_index_];
+    XDeleteProperty(dpy_, window_, reply);
+    XConvertSelection(dpy_, clipboard_, target, reply, window_, time);
     XFlush(dpy_);
     XEvent e;
-    if (!WaitFor(SelectionNotify, None, timeout_ms, e)) return "";
+    if (!WaitFor(SelectionNotify, reply, deadline, e)) {
+      GiveUp();
+      return "";
+    }
     if (e.xselection.property == None) continue;  // refused: try the next target
     bool ok = false;
-    std::string data = ReadReply(reply_, timeout_ms, ok);
-    if (!ok) return "";
+    std::string data = ReadReply(reply, deadline, ok);
+    if (!ok) {
+      GiveUp();
+      return "";
+    }
     if (target == XA_STRING) data = Latin1ToUtf8(data);
     return ToWindowsLines(gdi::Utf8ToCp1252(data));
   }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "display/x11.h"
+#include "display/x11_clipboard.h"
 #include "gdi/palette.h"
 #include "win/win.h"
 #include "xvfb_server.h"
@@ -438,13 +439,170 @@ TEST_F(X11DisplayTest, PasteReadsOtherOwnersIncludingIncr) {
     close(in[1]);
     const Atom clipboard = XInternAtom(peer_, "CLIPBOARD", False);
     for (int i = 0; i < 200 && XGetSelectionOwner(peer_, clipboard) == None; ++i) usleep(10000);
-    std::string want = "1,548.65 \x80\r\n" + text.substr(std::strlen("1,548.65 \xE2\x82\xAC\n"));
+    // A paste reads no more than an edit window could take.
+    const std::string read = text.substr(0, display::x11::Clipboard::kPasteByteLimit);
+    std::string want = "1,548.65 \x80\r\n" + read.substr(std::strlen("1,548.65 \xE2\x82\xAC\n"));
     const std::string got = display_->GetClipboard();
     EXPECT_EQ(got.size(), want.size());
     EXPECT_TRUE(got == want) << got.substr(0, 40);
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
   }
+}
+
+// ---- Clipboard owners that misbehave ----------------------------------------------------------
+
+enum class Owner { Silent, EndlessIncr, Trickle };
+
+// A child process that owns the clipboard and answers a paste in the given bad way. When
+// COVER is set it first maps a black window over the given area of the screen and unmaps it
+// when the request comes, so that our window is uncovered while it waits.
+pid_t StartOwner(const std::string& server, Owner how, const int* cover = nullptr) {
+  int ready[2];
+  if (pipe(ready) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid != 0) {
+    close(ready[1]);
+    char c = 0;
+    if (read(ready[0], &c, 1) != 1) c = 0;
+    close(ready[0]);
+    return pid;
+  }
+  Display* d = XOpenDisplay(server.c_str());
+  if (!d) _exit(1);
+  const Window root = DefaultRootWindow(d);
+  const Window w = XCreateSimpleWindow(d, root, 0, 0, 1, 1, 0, 0, 0);
+  Window cover_win = 0;
+  if (cover) {
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    a.background_pixel = BlackPixel(d, DefaultScreen(d));
+    cover_win = XCreateWindow(d, root, cover[0], cover[1], unsigned(cover[2]), unsigned(cover[3]),
+                              0, CopyFromParent, InputOutput, CopyFromParent,
+                              CWOverrideRedirect | CWBackPixel, &a);
+    XMapRaised(d, cover_win);
+  }
+  const Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
+  const Atom incr = XInternAtom(d, "INCR", False);
+  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  XSetSelectionOwner(d, clipboard, w, CurrentTime);
+  XSync(d, False);
+  if (write(ready[1], "r", 1) != 1) _exit(1);
+  Window requestor = 0;
+  Atom property = None;
+  const std::string chunk(65536, '7');
+  for (;;) {
+    XEvent e;
+    XNextEvent(d, &e);
+    if (e.type == SelectionRequest) {
+      if (cover_win) {
+        XUnmapWindow(d, cover_win);
+        XFlush(d);
+      }
+      if (how == Owner::Silent) continue;
+      requestor = e.xselectionrequest.requestor;
+      property = e.xselectionrequest.property;
+      XSelectInput(d, requestor, PropertyChangeMask);
+      const long size = 1L << 30;
+      XChangeProperty(d, requestor, property, incr, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(&size), 1);
+      XEvent reply{};
+      reply.xselection.type = SelectionNotify;
+      reply.xselection.requestor = requestor;
+      reply.xselection.selection = clipboard;
+      reply.xselection.target = e.xselectionrequest.target;
+      reply.xselection.property = property;
+      reply.xselection.time = e.xselectionrequest.time;
+      XSendEvent(d, requestor, False, 0, &reply);
+      XFlush(d);
+    } else if (e.type == PropertyNotify && e.xproperty.window == requestor &&
+               e.xproperty.atom == property && e.xproperty.state == PropertyDelete) {
+      if (how == Owner::Trickle) usleep(1500 * 1000);
+      XChangeProperty(d, requestor, property, utf8, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(chunk.data()),
+                      how == Owner::Trickle ? 1 : int(chunk.size()));
+      XFlush(d);
+    }
+  }
+}
+
+void StopOwner(pid_t pid) {
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// An owner that never answers, or trickles a byte now and then, is given up after the paste's
+// deadline: nothing is pasted, and the program is not held for longer than that.
+TEST_F(X11DisplayTest, APasteFromAnOwnerThatNeverFinishesIsGivenUp) {
+  for (const Owner how : {Owner::Silent, Owner::Trickle}) {
+    SCOPED_TRACE(int(how));
+    const pid_t owner = StartOwner(server_->Name(), how);
+    ASSERT_GT(owner, 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(display_->GetClipboard(), "");
+    EXPECT_LT(SecondsSince(start), 3.0);  // the deadline is one second; a hang is not
+    StopOwner(owner);
+  }
+}
+
+// An INCR transfer that never ends is read up to the byte limit and no further; a paste from a
+// well-behaved owner right after reads its own text, not what the other is still sending.
+TEST_F(X11DisplayTest, AnEndlessIncrPasteStopsAtTheByteLimit) {
+  const pid_t owner = StartOwner(server_->Name(), Owner::EndlessIncr);
+  ASSERT_GT(owner, 0);
+  const std::string got = display_->GetClipboard();
+  EXPECT_EQ(got, std::string(display::x11::Clipboard::kPasteByteLimit, '7'));
+  if (!HaveXclip()) {
+    StopOwner(owner);
+    GTEST_SKIP() << "xclip is not installed";
+  }
+  int in[2];
+  ASSERT_EQ(pipe(in), 0);
+  const pid_t xclip = fork();
+  if (xclip == 0) {
+    dup2(in[0], 0);
+    close(in[1]);
+    setenv("DISPLAY", server_->Name().c_str(), 1);
+    execlp("xclip", "xclip", "-selection", "clipboard", "-i", "-quiet", "-loops", "1",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  ASSERT_EQ(write(in[1], "1234.5", 6), 6);
+  close(in[1]);
+  std::string next;
+  for (int i = 0; i < 200 && next != "1234.5"; ++i) {
+    usleep(10000);
+    next = display_->GetClipboard();
+  }
+  EXPECT_EQ(next, "1234.5");
+  kill(xclip, SIGTERM);
+  waitpid(xclip, nullptr, 0);
+  StopOwner(owner);
+}
+
+// While a paste waits, a part of the window that is uncovered is painted again at once.
+TEST_F(X11DisplayTest, AWaitingPasteKeepsTheWindowPainted) {
+  XWindowAttributes attrs;
+  ASSERT_TRUE(XGetWindowAttributes(peer_, xwin_, &attrs));
+  Window child = 0;
+  int x = 0, y = 0;
+  XTranslateCoordinates(peer_, xwin_, DefaultRootWindow(peer_), 0, 0, &x, &y, &child);
+  const int cover[4] = {x, y, attrs.width, attrs.height};
+  const pid_t owner = StartOwner(server_->Name(), Owner::Silent, cover);
+  ASSERT_GT(owner, 0);
+  EXPECT_EQ(display_->GetClipboard(), "");
+  // Nothing of ours has run since the paste: what shows was put while it waited.
+  XImage* image = XGetImage(peer_, xwin_, 30, 30, 1, 1, AllPlanes, ZPixmap);
+  ASSERT_NE(image, nullptr);
+  const unsigned long shown = XGetPixel(image, 0, 0) & 0xFFFFFF;
+  XDestroyImage(image);
+  EXPECT_EQ(shown, 0xFFFFFFu) << "the white field, not the black cover";
+  StopOwner(owner);
 }
 
 }  // namespace
