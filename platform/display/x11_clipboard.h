@@ -19,7 +19,7 @@ class Clipboard {
   // characters, each at most three bytes of UTF-8, and a little more. The rest is not read.
   static constexpr std::size_t kPasteByteLimit = 30000 * 3 + 4096;
   // A paste from another owner ends after this long in all, however the owner trickles.
-  static constexpr int kPasteDeadlineMs = 1000;
+  static constexpr int kPasteDeadlineMs = 1500;
 
   // WINDOW is a window of ours that never maps; it owns the selection and receives replies.
   Clipboard(::Display* dpy, ::Window window);

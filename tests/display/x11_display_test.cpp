@@ -544,7 +544,7 @@ TEST_F(X11DisplayTest, APasteFromAnOwnerThatNeverFinishesIsGivenUp) {
     ASSERT_GT(owner, 0);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(display_->GetClipboard(), "");
-    EXPECT_LT(SecondsSince(start), 3.0);  // the deadline is one second; a hang is not
+    EXPECT_LT(SecondsSince(start), 4.0);  // the deadline is 1.5 seconds; a hang is not
     StopOwner(owner);
   }
 }
