@@ -206,16 +206,19 @@ bool Clipboard::WaitFor(int type, Atom property, Deadline deadline, XEvent& out)
 }
 
 // Reads the property into DATA up to kPasteByteLimit in all, deleting it (which asks an INCR
-// owner for the next part). False when the server has no such property.
+// owner for the next part). False when the request fails.
 bool Clipboard::ReadPart(Atom property, std::string& data, Atom& type, int& format) {
   const std::size_t room = kPasteByteLimit - std::min(kPasteByteLimit, data.size());
   unsigned long count = 0, after = 0;
   unsigned char* bytes = nullptr;
-  // Lengths are in 32-bit units; one more than the room tells us that there was more.
-  if (XGetWindowProperty(dpy_, window_, property, 0, long(room / 4 + 1), False, AnyPropertyType,
+  // Lengths are in 32-bit units; one more than the room tells us that there was more. The
+  // server deletes the property in the same request when all of it was read (a separate
+  // delete could remove a part the owner wrote meanwhile); a part cut at the limit is
+  // deleted here, and the paste ends with it.
+  if (XGetWindowProperty(dpy_, window_, property, 0, long(room / 4 + 1), True, AnyPropertyType,
                          &type, &format, &count, &after, &bytes) != Success)
     return false;
-  XDeleteProperty(dpy_, window_, property);
+  if (after > 0) XDeleteProperty(dpy_, window_, property);
   XFlush(dpy_);
   if (type != None && type != incr_ && format == 8 && bytes)
     data.append(reinterpret_cast<const char*>(bytes), std::min(room, std::size_t(count)));
