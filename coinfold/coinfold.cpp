@@ -7,7 +7,6 @@
 
 #include "coinfold/amount_speech.h"
 #include "coinfold/amount_text.h"
-#include "rtl/float_convert.h"
 #include "rtl/float_format.h"
 #include "rtl/locale.h"
 #include "vcl/class_builder.h"
@@ -63,12 +62,12 @@ TCoinfold::TCoinfold(vcl::TComponent* owner) : vcl::TCustomEdit(owner) {
 
 void TCoinfold::SetFormat(const std::string& format) {
   format_ = format.substr(0, kAmountTextLimit);
-  const std::string clean = CleanAmountText(Text());
+  pattern_ = rtl::FloatPattern(format_);
   if (Designing()) {
     SetText(Name());
     return;
   }
-  SetText(rtl::FormatFloat(format_, ConvertCleanText(clean)));
+  SetText(DisplayTextOf(Text()));
 }
 
 void TCoinfold::SetColorPositive(vcl::TColor color) {
@@ -82,12 +81,12 @@ void TCoinfold::SetColorNegative(vcl::TColor color) {
 }
 
 double TCoinfold::NumericValue() const {
-  return ConvertCleanText(CleanAmountText(Text())).ToDouble();
+  return ValueOf(Text()).ToDouble();
 }
 
 void TCoinfold::GetAccessibleFacts(win::AccessibleFacts& facts) {
   vcl::TCustomEdit::GetAccessibleFacts(facts);
-  const rtl::Extended value = ConvertCleanText(CleanAmountText(Text()));
+  const rtl::Extended value = ValueOf(Text());
   facts.has_value = true;
   facts.value = value.ToDouble();
   facts.description = SpokenAmount(value, rtl::LocaleSeparators());
@@ -95,17 +94,16 @@ void TCoinfold::GetAccessibleFacts(win::AccessibleFacts& facts) {
 
 // ---- The amount rules as the control uses them ---------------------------------------------
 
-std::string TCoinfold::CleanAmountText(std::string_view text) {
-  return coinfold::CleanAmountText(text, rtl::DecimalSeparator);
+rtl::Extended TCoinfold::ValueOf(std::string_view text) {
+  return AmountValue(text, rtl::DecimalSeparator);
 }
 
-rtl::Extended TCoinfold::ConvertCleanText(const std::string& clean) {
-  // A clean amount text always converts, so this never raises.
-  return rtl::StrToFloat(clean);
+std::string TCoinfold::DisplayTextOf(std::string_view text) const {
+  return pattern_.Format(ValueOf(text), rtl::LocaleSeparators());
 }
 
 void TCoinfold::ApplySignColor() {
-  const rtl::Extended value = ConvertCleanText(CleanAmountText(Text()));
+  const rtl::Extended value = ValueOf(Text());
   // The font signals a change (and the field repaints) only when the colour differs.
   Font().SetColor(SignColor(value, color_positive_, color_negative_));
 }
@@ -145,7 +143,7 @@ void TCoinfold::WMSetText(vcl::TMessage& message) {
   if (!HasInputFocus() && !Designing()) {
     const char* given = reinterpret_cast<const char*>(message.LParam);
     const std::string_view text(given ? given : "", given ? strnlen(given, kAmountTextLimit) : 0);
-    display_text = rtl::FormatFloat(format_, ConvertCleanText(CleanAmountText(text)));
+    display_text = DisplayTextOf(text);
     message.LParam = reinterpret_cast<LPARAM>(display_text.c_str());
   }
   vcl::TCustomEdit::WndProc(message);
@@ -156,26 +154,23 @@ void TCoinfold::WMSetText(vcl::TMessage& message) {
 
 void TCoinfold::DoEnter() {
   vcl::TCustomEdit::DoEnter();
-  const std::string clean = CleanAmountText(Text());
   if (Designing()) {
     SetText(Name());
     return;
   }
   if (ReadOnly()) return;
   // The field has the focus, so the text-assignment rule keeps this plain number as it is.
-  SetText(rtl::FormatFloat("", ConvertCleanText(clean)));
+  SetText(rtl::FormatFloat("", ValueOf(Text())));
   // wParam 1 keeps the caret where it is scrolled; 0xFFFF0000 selects from 0 to the end.
   SendMessage(Handle(), EM_SETSEL, 1, LPARAM(0xFFFF0000u));
 }
 
 void TCoinfold::DoExit() {
   vcl::TCustomEdit::DoExit();
-  const std::string format = format_;
-  const std::string clean = CleanAmountText(Text());
   if (Designing()) {
     SetText(Name());
   } else {
-    SetText(rtl::FormatFloat(format, ConvertCleanText(clean)));
+    SetText(DisplayTextOf(Text()));
   }
   ApplySignColor();
 }

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "rtl/extended.h"
+#include "rtl/float_format.h"
 #include "vcl/custom_edit.h"
 
 namespace coinfold {
@@ -76,6 +77,7 @@ class TCoinfold : public vcl::TCustomEdit {
   vcl::TColor color_positive_ = 0;
   vcl::TColor color_negative_ = 0;
   std::string format_;
+  rtl::FloatPattern pattern_{""};  // format_, compiled
   vcl::TAlignment alignment_ = vcl::TAlignment::taLeftJustify;
   bool word_wrap_ = false;
   bool want_returns_ = false;
@@ -85,10 +87,10 @@ class TCoinfold : public vcl::TCustomEdit {
   bool Designing() const { return HasState(vcl::csDesigning); }
   // The window that has the focus is this control's own window.
   bool HasInputFocus() const;
-  // The amount-text rule with the locale's decimal separator.
-  static std::string CleanAmountText(std::string_view text);
-  // The value of a clean amount text.
-  static rtl::Extended ConvertCleanText(const std::string& clean);
+  // The value of TEXT under the amount-text rules, with the locale's decimal separator.
+  static rtl::Extended ValueOf(std::string_view text);
+  // The value of TEXT shown through the display pattern.
+  std::string DisplayTextOf(std::string_view text) const;
   // Sets the font colour by the sign of the value of the current text.
   void ApplySignColor();
 
