@@ -32,7 +32,7 @@ test: deps-test
 	@$(MAKE) --no-print-directory build
 	scripts/test.sh $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)
 
-# The Debian package of the sample, coinfold-fmt and the libraries: $(BUILD)/packages/*.deb
+# The Debian packages coinfold (the programs) and libcoinfold-dev (the libraries): $(BUILD)/packages/*.deb
 .PHONY: package
 package: deps-run
 	@$(MAKE) --no-print-directory build

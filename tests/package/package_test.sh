@@ -351,7 +351,14 @@ deb_run)
   for heading in NAME SYNOPSIS OPTIONS KEYS SCRIPTS "STATE DUMP"; do
     expect_line "$WORK/man.txt" "$heading"
   done
-  grep -q -- '--dump-at-exit' "$WORK/man.txt" || fail "the man page does not name --dump-at-exit"
+  # Every platform option the program knows (its usage message names them) is in the page.
+  "$root/bin/coinfold-sample" --no-such-option >/dev/null 2>"$WORK/usage.txt" &&
+    fail "coinfold-sample accepted --no-such-option"
+  options="$(grep -o -- '--[a-z-]*' "$WORK/usage.txt" | grep -vx -- '--no-such-option' | sort -u)"
+  [ -n "$options" ] || fail "no options in the usage message: $(cat "$WORK/usage.txt")"
+  for option in $options; do
+    grep -q -- "$option" "$WORK/man.txt" || fail "the man page does not describe $option"
+  done
   # The development package builds an outside project from where it puts the library, with
   # CMake and with pkg-config, and none of its files names the build or source tree.
   if grep -rlF -e "$BUILD_DIR" -e "$SOURCE_DIR/" "$root/lib/$multiarch/cmake" "$root/lib/$multiarch/pkgconfig"; then
