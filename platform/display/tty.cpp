@@ -129,7 +129,35 @@ void TtyDisplay::Present(win::HWND top_level, const gdi::Surface& surface, const
   needs_render_ = true;
 }
 
-void TtyDisplay::SetClipboard(const std::string& cp1252) { clipboard_ = cp1252; }
+namespace {
+
+std::string Base64(std::string_view bytes) {
+  static constexpr char kDigits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+    std::uint32_t v = 0;
+    for (std::size_t k = 0; k < 3; ++k)
+      v = v << 8 | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+    for (std::size_t k = 0; k < 4; ++k)
+      out += k <= n ? kDigits[(v >> (18 - 6 * k)) & 0x3F] : '=';
+  }
+  return out;
+}
+
+}  // namespace
+
+// The copy stays in the program, and goes to the terminal too (OSC 52, where its description
+// has the Ms capability), which hands it to the desktop's clipboard if it allows that.
+void TtyDisplay::SetClipboard(const std::string& cp1252) {
+  clipboard_ = cp1252;
+  const char* ms = tigetstr(const_cast<char*>("Ms"));
+  if (!ms || ms == reinterpret_cast<const char*>(-1)) return;
+  const std::string data = Base64(gdi::Cp1252ToUtf8(cp1252));
+  term_->WriteControl(tiparm(ms, "c", data.c_str()));
+}
 std::string TtyDisplay::GetClipboard() { return clipboard_; }
 
 // ---- Drawing --------------------------------------------------------------------------------
@@ -225,10 +253,10 @@ void TtyDisplay::DrawStatusLines(const Top* main, bool too_small) {
   mvwaddnstr(stdscr, 0, 0, (" " + caption).c_str(), COLS);
   mvwhline(stdscr, LINES - 1, 0, ' ', COLS);
   std::string hint = kCloseHint;
-  if (too_small && main) {
-    hint = " Terminal too small: the window needs " + std::to_string(main->grid.cols) + "x" +
-           std::to_string(main->grid.rows + 2) + ", showing what fits;" + hint;
-  }
+  // Cut at the terminal's width: the close keys come first, so they always show.
+  if (too_small && main)
+    hint += "; too small, needs " + std::to_string(main->grid.cols) + "x" +
+            std::to_string(main->grid.rows + 2);
   mvwaddnstr(stdscr, LINES - 1, 0, hint.c_str(), COLS);
   wattroff(stdscr, A_REVERSE);
 }
@@ -323,6 +351,7 @@ bool TtyDisplay::DrainInput() {
     any = true;
     HandleChar(int(ch), rc == KEY_CODE_YES);
   }
+  escape_sequence_ = EscapeSequence::None;  // a sequence never ends across reads
   if (pending_alt_) {  // a lone Escape
     pending_alt_ = false;
     win::InputKeyDown(win::VK_ESCAPE, 0, 27);
@@ -346,9 +375,25 @@ void TtyDisplay::HandleChar(int code, bool is_function) {
     paste_ += b < 0 ? '?' : char(b);
     return;
   }
+  if (escape_sequence_ != EscapeSequence::None && !is_function) {
+    // The rest of a sequence the terminal description does not know (a key of another
+    // terminal type): all of it is dropped, none of it typed. A control sequence ends with a
+    // byte from '@' to '~'; SS3 with the one character after it.
+    const bool ends = escape_sequence_ == EscapeSequence::Ss3 || (code >= 0x40 && code <= 0x7E);
+    const bool inside = code >= 0x20 && code <= 0x3F;
+    if (ends || inside) {
+      if (ends) escape_sequence_ = EscapeSequence::None;
+      return;
+    }
+  }
+  escape_sequence_ = EscapeSequence::None;
   bool alt = false;
   if (pending_alt_) {
     pending_alt_ = false;
+    if (!is_function && (code == '[' || code == 'O')) {
+      escape_sequence_ = code == '[' ? EscapeSequence::Csi : EscapeSequence::Ss3;
+      return;
+    }
     // Escape right before a key is how terminals send Alt with it; only the Alt combinations
     // the program knows are taken so (Alt+F4 closes, Alt+BackSpace undoes).
     const bool known = (is_function && (code == KEY_F(4) || code == KEY_BACKSPACE)) ||

@@ -76,6 +76,8 @@ class TtyDisplay final : public win::Display {
   bool utf8_ = true;
   int depth_ = 0;  // tty::ColorDepth
   bool pending_alt_ = false;
+  enum class EscapeSequence { None, Csi, Ss3 };
+  EscapeSequence escape_sequence_ = EscapeSequence::None;  // dropping an unknown one
   bool repaint_requested_ = false;
   bool in_paste_ = false;
   bool last_paste_cr_ = false;

@@ -295,4 +295,49 @@ TEST_F(TtySample, ClickedListItemHasTheFocusMarkOnItsRow) {
   EXPECT_EQ(Line(e, y + 1).find("\033[48;5;18m"), std::string::npos) << e;
 }
 
+// Keys the terminal description does not know (Shift+Left under TERM=linux in tmux) are
+// dropped whole: none of their bytes are typed into the field.
+TEST_F(TtySample, UnknownKeySequencesTypeNothing) {
+  for (const char* term : {"linux", "vt100"}) {
+    SCOPED_TRACE(term);
+    Tmux t(std::string(kSample) + " --platform=tty", 100, 30, term);
+    ASSERT_TRUE(t.WaitForText("$970.33]")) << t.Last();
+    t.Keys("Tab Tab Tab");
+    ASSERT_TRUE(t.WaitForText("[          1548.65]")) << t.Last();
+    t.Keys("S-Left C-Right S-Right S-Home 9");
+    EXPECT_TRUE(t.WaitForText("[                9]")) << t.Last();
+  }
+}
+
+// Too small a terminal says so after the close keys, which therefore always show.
+TEST_F(TtySample, TooSmallTerminalShowsTheCloseKeysFirst) {
+  Tmux narrow(std::string(kSample) + " --platform=tty", 40, 12);
+  ASSERT_TRUE(narrow.WaitForText("[   Sh")) << narrow.Last();
+  EXPECT_EQ(Line(narrow.Screen(), 11), " Alt+F4, F10 or Ctrl+Q: close; too small") << narrow.Screen();
+  Tmux low(std::string(kSample) + " --platform=tty", 80, 12);
+  ASSERT_TRUE(low.WaitForText("[   Show Properties   ]")) << low.Last();
+  EXPECT_EQ(Line(low.Screen(), 11).find(" Alt+F4, F10 or Ctrl+Q: close; too small, needs 60x"), 0u)
+      << low.Screen();
+  Tmux wide(std::string(kSample) + " --platform=tty", 100, 30);
+  ASSERT_TRUE(wide.WaitForText("$970.33]")) << wide.Last();
+  EXPECT_EQ(wide.Screen().find("too small"), std::string::npos) << wide.Screen();
+}
+
+// A copy goes to the terminal's clipboard too (OSC 52), which tmux keeps as a paste buffer.
+TEST_F(TtySample, CopyReachesTheTerminalsClipboard) {
+  auto t = Start();
+  t->Run("set -g set-clipboard on");
+  t->Keys("Tab Tab Tab");  // Amount, all of it selected
+  ASSERT_TRUE(t->WaitForText("[          1548.65]")) << t->Last();
+  t->Keys("C-IC");
+  EXPECT_TRUE(t->WaitFor([&](const std::string&) {
+    return t->Run("show-buffer 2>/dev/null") == "1548.65";
+  })) << t->Run("list-buffers");
+  t->Keys("End S-Left S-Left S-Left S-DC");  // Shift+Delete cuts
+  EXPECT_TRUE(t->WaitFor([&](const std::string&) {
+    return t->Run("show-buffer 2>/dev/null") == ".65";
+  })) << t->Run("list-buffers");
+  EXPECT_TRUE(t->WaitForText("[             1548]")) << t->Last();
+}
+
 }  // namespace
