@@ -152,7 +152,7 @@ TEST_F(TtyDemo, InterruptAndFatalSignalsRestoreTheTerminal) {
 TEST_F(TtyDemo, TooSmallTerminalSaysSoAndResizingRedraws) {
   auto t = Start();
   t->Run("resize-window -t 0 -x 40 -y 12");
-  ASSERT_TRUE(t->WaitForText("Terminal too small: the window needs")) << t->Last();
+  ASSERT_TRUE(t->WaitForText("Ctrl+Q: close; too small")) << t->Last();
   EXPECT_NE(t->Screen().find("Amount  ["), std::string::npos) << "what fits is shown";
   t->Run("resize-window -t 0 -x 100 -y 30");
   ASSERT_TRUE(t->WaitFor([](const std::string& s) {
