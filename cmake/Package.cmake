@@ -6,9 +6,10 @@
 #   libcoinfold-dev   component dev: the headers, the static libraries, the CMake package
 #                     (find_package(Coinfold)), the pkg-config files, the examples
 #
-# A component added later gets its package with one more coinfold_deb_package() call below;
-# a component without one is reported when configuring (and would come out as a package named
-# coinfold-COMPONENT, which the package tests refuse).
+# A component added later gets its package with one more coinfold_deb_package() call below
+# (the package tests then check it as well); a component without one is reported when
+# configuring, and would come out as a package named coinfold-COMPONENT, which the package
+# tests refuse.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME coinfold)
 set(CPACK_PACKAGE_VENDOR "Coinfold")

@@ -3,11 +3,14 @@
 #   package_test.sh install|examples_build|example_numbers|example_form|numbers_alone|pkgconfig|
 #                   deb_build|deb_contents|deb_lintian|deb_desktop|deb_run
 # CMAKE, CPACK, CXX, BUILD_DIR (the built tree), SOURCE_DIR, WORK (scratch), VERSION, LIBDIR
-# (the library folder under the prefix, lib/<multiarch triplet> on Debian).
+# (the library folder under the prefix, lib/<multiarch triplet> on Debian), PACKAGES (the
+# Debian packages as NAME:COMPONENT words, cmake/Package.cmake).
 set -eu
 
-# The Debian packages, with the install component each one holds (cmake/Package.cmake).
-packages="coinfold:programs libcoinfold-dev:dev"
+packages="$PACKAGES"
+for required in coinfold:programs libcoinfold-dev:dev; do
+  case " $packages " in *" $required "*) ;; *) echo "FAIL: no package $required in: $packages" >&2; exit 1 ;; esac
+done
 app_id=invalid.coinfold.Sample
 
 step="$1"
