@@ -24,7 +24,6 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <list>
@@ -34,6 +33,7 @@
 
 #include "gdi/cp1252.h"
 #include "gdi/font_files.h"
+#include "rtl/ascii.h"
 
 namespace gdi {
 namespace {
@@ -91,15 +91,10 @@ struct Candidates {
   bool force_bold = false;
 };
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // The face names a form description uses, mapped to families that exist on Debian: metric-
 // compatible ones first where there are any, then the DejaVu faces that always exist.
 Candidates CandidatesFor(const std::string& face) {
-  const std::string f = Lower(face);
+  const std::string f = rtl::AsciiLowerCase(face);
   if (f.empty() || f == "system") return {{"DejaVu Sans"}, true};
   if (f == "courier new" || f == "courier" || f == "fixedsys" || f == "terminal")
     return {{"Liberation Mono", "DejaVu Sans Mono"}, false};
@@ -138,7 +133,7 @@ bool MatchWithFontconfig(const std::string& family, bool bold, bool italic, Matc
   FcChar8* got_family = nullptr;
   if (FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch &&
       FcPatternGetString(found, FC_FAMILY, 0, &got_family) == FcResultMatch &&
-      Lower(reinterpret_cast<const char*>(got_family)) == Lower(family)) {
+      rtl::AsciiLowerCase(reinterpret_cast<const char*>(got_family)) == rtl::AsciiLowerCase(family)) {
     out.file = reinterpret_cast<const char*>(file);
     out.family = reinterpret_cast<const char*>(got_family);
     FcPatternGetInteger(found, FC_INDEX, 0, &out.index);
@@ -346,7 +341,7 @@ namespace {
 using SpecKey = std::tuple<std::string, int, bool, bool, bool, bool>;
 
 SpecKey KeyOf(const FontSpec& s) {
-  return {Lower(s.face), s.height, s.bold, s.italic, s.underline, s.strike_out};
+  return {rtl::AsciiLowerCase(s.face), s.height, s.bold, s.italic, s.underline, s.strike_out};
 }
 
 // Every font ever asked for keeps its handle and spec; only the most recently used

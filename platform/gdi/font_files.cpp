@@ -2,9 +2,10 @@
 
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
+
+#include "rtl/ascii.h"
 
 namespace gdi {
 namespace {
@@ -31,20 +32,11 @@ constexpr KnownFamily kFamilies[] = {
      {"-Regular", "-Bold", "-Italic", "-BoldItalic"}},
 };
 
-bool SameIgnoringCase(std::string_view a, const char* b) {
-  if (a.size() != std::strlen(b)) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
 }  // namespace
 
 std::string KnownFontFile(std::string_view family, bool bold, bool italic) {
   for (const KnownFamily& k : kFamilies) {
-    if (!SameIgnoringCase(family, k.family)) continue;
+    if (!rtl::SameTextIgnoringAsciiCase(family, k.family)) continue;
     std::string file = std::string(k.stem) + k.styles[(bold ? 1 : 0) + (italic ? 2 : 0)] + ".ttf";
     return access(file.c_str(), R_OK) == 0 ? file : std::string();
   }

@@ -10,16 +10,10 @@
 #include <memory>
 #include <string_view>
 
+#include "rtl/ascii.h"
+
 namespace rtl {
 namespace {
-
-std::string LowerAscii(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered) {
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  }
-  return lowered;
-}
 
 // Blanks around names and values are not part of them; other bytes (0xA0 included) are.
 bool IsTrimmed(char c) {
@@ -100,21 +94,21 @@ Profile Profile::FromText(const std::string& text) {
       // "[name" without its bracket still names a section: the rest of the line.
       std::string_view name = line.substr(1);
       name = name.substr(0, name.find(']'));
-      section = &profile.sections_[LowerAscii(Trim(name))];
+      section = &profile.sections_[AsciiLowerCase(Trim(name))];
       continue;
     }
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos || section == nullptr) continue;
-    section->try_emplace(LowerAscii(Trim(line.substr(0, equals))),
+    section->try_emplace(AsciiLowerCase(Trim(line.substr(0, equals))),
                          std::string(Trim(line.substr(equals + 1))));
   }
   return profile;
 }
 
 std::optional<std::string> Profile::Get(const std::string& section, const std::string& key) const {
-  const auto found_section = sections_.find(LowerAscii(section));
+  const auto found_section = sections_.find(AsciiLowerCase(section));
   if (found_section == sections_.end()) return std::nullopt;
-  const auto found_key = found_section->second.find(LowerAscii(key));
+  const auto found_key = found_section->second.find(AsciiLowerCase(key));
   if (found_key == found_section->second.end()) return std::nullopt;
   return found_key->second;
 }

@@ -1,8 +1,8 @@
 #include "vcl/application.h"
 
-#include <cctype>
 #include <iostream>
 
+#include "rtl/ascii.h"
 #include "vcl/class_builder.h"
 
 namespace vcl {
@@ -26,8 +26,7 @@ bool TApplication::InitializeForm(TForm* form) {
     form->ReadFromResource();
     return true;
   } catch (const rtl::EReadError& e) {
-    std::string resource = form->ClassName();
-    for (char& c : resource) c = char(std::toupper(static_cast<unsigned char>(c)));
+    const std::string resource = rtl::AsciiUpperCase(form->ClassName());
     std::cerr << "Error reading form " << resource << ": " << e.Message() << "\n";
     if (main_form_ == form) main_form_ = nullptr;
     form->Free();

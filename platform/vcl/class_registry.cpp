@@ -1,8 +1,8 @@
 #include "vcl/class_registry.h"
 
-#include <cctype>
 #include <map>
 
+#include "rtl/ascii.h"
 #include "vcl/button.h"
 #include "vcl/edit.h"
 #include "vcl/form.h"
@@ -12,12 +12,6 @@
 namespace vcl {
 
 namespace {
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 std::map<std::string, TComponentFactory>& Registry() {
   static std::map<std::string, TComponentFactory> registry;
@@ -38,16 +32,16 @@ void RegisterStandardClasses() {
 }  // namespace
 
 void RegisterClass(const TClassInfo& class_info) {
-  if (class_info.factory) Registry()[Lower(class_info.name)] = class_info.factory;
+  if (class_info.factory) Registry()[rtl::AsciiLowerCase(class_info.name)] = class_info.factory;
 }
 
 void RegisterClass(const std::string& name, TComponentFactory factory) {
-  Registry()[Lower(name)] = std::move(factory);
+  Registry()[rtl::AsciiLowerCase(name)] = std::move(factory);
 }
 
 const TComponentFactory* FindClassFactory(std::string_view name) {
   RegisterStandardClasses();
-  auto it = Registry().find(Lower(name));
+  auto it = Registry().find(rtl::AsciiLowerCase(name));
   return it == Registry().end() ? nullptr : &it->second;
 }
 

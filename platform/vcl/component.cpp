@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "rtl/ascii.h"
 #include "vcl/class_builder.h"
 
 namespace vcl {
@@ -17,13 +18,6 @@ bool IsIdentifier(const std::string& s) {
     auto c = static_cast<unsigned char>(ch);
     return c < 0x80 && (std::isalnum(c) || c == '_');
   });
-}
-
-bool SameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
 }
 
 }  // namespace
@@ -70,7 +64,7 @@ void TComponent::SetName(const std::string& name) {
 TComponent* TComponent::FindComponent(std::string_view name) const {
   if (name.empty()) return nullptr;
   for (TComponent* c : components_)
-    if (SameText(c->name_, name)) return c;
+    if (rtl::SameTextIgnoringAsciiCase(c->name_, name)) return c;
   return nullptr;
 }
 

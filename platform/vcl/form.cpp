@@ -1,9 +1,9 @@
 #include "vcl/form.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "gdi/palette.h"
+#include "rtl/ascii.h"
 #include "vcl/application.h"
 #include "vcl/button.h"
 #include "vcl/class_builder.h"
@@ -59,8 +59,7 @@ void TForm::SetActiveControl(TWinControl* control) {
 }
 
 void TForm::ReadFromResource() {
-  std::string name = ClassName();
-  for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+  const std::string name = rtl::AsciiUpperCase(ClassName());
   const std::string* text = FindFormResource(name);
   if (!text) throw rtl::EReadError("Resource " + name + " not found");
   ReadFromText(*text);

@@ -1,10 +1,10 @@
 #include "vcl/form_reader.h"
 
-#include <cctype>
 #include <charconv>
 #include <climits>
 #include <map>
 
+#include "rtl/ascii.h"
 #include "rtl/color.h"
 #include "vcl/class_registry.h"
 #include "vcl/control.h"
@@ -17,14 +17,8 @@ namespace vcl {
 
 namespace {
 
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
 bool SameText(std::string_view a, std::string_view b) {
-  return Upper(a) == Upper(b);
+  return rtl::SameTextIgnoringAsciiCase(a, b);
 }
 
 std::map<std::string, std::string>& Resources() {
@@ -347,11 +341,11 @@ class Reader {
 }  // namespace
 
 void RegisterFormResource(const std::string& name, std::string text) {
-  Resources()[Upper(name)] = std::move(text);
+  Resources()[rtl::AsciiUpperCase(name)] = std::move(text);
 }
 
 const std::string* FindFormResource(std::string_view name) {
-  auto it = Resources().find(Upper(name));
+  auto it = Resources().find(rtl::AsciiUpperCase(name));
   return it == Resources().end() ? nullptr : &it->second;
 }
 

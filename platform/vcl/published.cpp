@@ -1,8 +1,8 @@
 #include "vcl/published.h"
 
-#include <cctype>
 #include <cstdio>
 
+#include "rtl/ascii.h"
 #include "rtl/color.h"
 #include "vcl/class_builder.h"
 #include "vcl/component.h"
@@ -12,19 +12,9 @@ namespace vcl {
 
 namespace {
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
-
 const TPropInfo* FindIn(const std::vector<TPropInfo>& props, std::string_view name) {
   for (const TPropInfo& p : props)
-    if (SameName(p.name, name)) return &p;
+    if (rtl::SameTextIgnoringAsciiCase(p.name, name)) return &p;
   return nullptr;
 }
 
@@ -90,14 +80,14 @@ const TPropInfo* TClassInfo::FindDeclared(std::string_view wanted) const {
 const TMethodInfo* TClassInfo::FindMethod(std::string_view wanted) const {
   for (const TClassInfo* c = this; c; c = c->parent)
     for (const TMethodInfo& m : c->methods)
-      if (SameName(m.name, wanted)) return &m;
+      if (rtl::SameTextIgnoringAsciiCase(m.name, wanted)) return &m;
   return nullptr;
 }
 
 const TFieldInfo* TClassInfo::FindField(std::string_view wanted) const {
   for (const TClassInfo* c = this; c; c = c->parent)
     for (const TFieldInfo& f : c->fields)
-      if (SameName(f.name, wanted)) return &f;
+      if (rtl::SameTextIgnoringAsciiCase(f.name, wanted)) return &f;
   return nullptr;
 }
 

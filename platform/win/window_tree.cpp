@@ -1,9 +1,9 @@
 // Windows and their classes: creation, destruction, the parent/child tree, window longs,
 // sending messages and the default window procedure.
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
+#include "rtl/ascii.h"
 #include "win/internal.h"
 
 namespace win {
@@ -29,12 +29,6 @@ State& MakeState() {
   current_state = p.get();
   RegisterSystemClasses();
   return *p;
-}
-
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return out;
 }
 
 Window* FindAny(HWND hwnd) {
@@ -211,7 +205,7 @@ using namespace internal;
 
 bool RegisterClass(const WNDCLASS& wc) {
   if (wc.lpszClassName.empty() || !wc.lpfnWndProc) return false;
-  auto key = Upper(wc.lpszClassName);
+  auto key = rtl::AsciiUpperCase(wc.lpszClassName);
   auto& classes = S().classes;
   if (classes.count(key)) return false;
   classes[key] = Class{wc};
@@ -220,7 +214,7 @@ bool RegisterClass(const WNDCLASS& wc) {
 
 bool GetClassInfo(std::string_view class_name, WNDCLASS& wc) {
   auto& classes = S().classes;
-  auto it = classes.find(Upper(class_name));
+  auto it = classes.find(rtl::AsciiUpperCase(class_name));
   if (it == classes.end()) return false;
   wc = it->second.wc;
   return true;
