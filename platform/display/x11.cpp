@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -331,20 +332,31 @@ void X11Display::Impl::HandleKey(XKeyEvent& e, bool press) {
 }
 
 void X11Display::Impl::HandleConfigure(TopWindow& t, const XConfigureEvent& e) {
+  // A size counts only from the server itself: a window manager's synthetic notice reports a
+  // move, and any client may send one with any numbers in it.
+  if (e.send_event) return;
   auto& asked = t.requested_sizes;
   for (std::size_t i = 0; i < asked.size(); ++i)
     if (asked[i] == std::make_pair(e.width, e.height)) {
       asked.erase(asked.begin(), asked.begin() + std::ptrdiff_t(i) + 1);
       return;
     }
-  if (e.width == t.width && e.height == t.height) return;
+  // The window's pixels are held twice (the surface and the image): a person's resize beyond
+  // kMaxClientSide is taken back to it.
+  const int w = std::clamp(e.width, 1, X11Display::kMaxClientSide);
+  const int h = std::clamp(e.height, 1, X11Display::kMaxClientSide);
+  if (w != e.width || h != e.height) {
+    t.requested_sizes.emplace_back(w, h);
+    XResizeWindow(dpy, t.xwin, unsigned(w), unsigned(h));
+  }
+  if (w == t.width && h == t.height) return;
   // The person resized the window: the window system's window follows, keeping its frame.
-  t.width = e.width;
-  t.height = e.height;
+  t.width = w;
+  t.height = h;
   const win::RECT outer = win::GetWindowRect(t.hwnd);
   const win::RECT client = win::GetClientRect(t.hwnd);
-  win::MoveWindow(t.hwnd, outer.left, outer.top, e.width + outer.Width() - client.Width(),
-                  e.height + outer.Height() - client.Height(), true);
+  win::MoveWindow(t.hwnd, outer.left, outer.top, w + outer.Width() - client.Width(),
+                  h + outer.Height() - client.Height(), true);
 }
 
 void X11Display::Impl::SettleFocus() {

@@ -23,6 +23,10 @@ struct X11Options {
 
 class X11Display final : public win::Display {
  public:
+  // The largest client width and height a person can resize a window to (an 8K screen fits):
+  // about 256 MB for each of the window's two copies of its pixels.
+  static constexpr int kMaxClientSide = 8192;
+
   // Connects to the server; nullptr with ERROR set when that fails.
   static std::unique_ptr<X11Display> Open(const X11Options& options, std::string& error);
   ~X11Display() override;

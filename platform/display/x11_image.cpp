@@ -82,8 +82,16 @@ void Image::Resize(int w, int h) {
   if (!(try_shm_ && CreateShm(w, h))) {
     image_ = XCreateImage(dpy_, visual_, unsigned(depth_), ZPixmap, 0, nullptr, unsigned(w),
                           unsigned(h), 32, 0);
-    image_->data = static_cast<char*>(std::calloc(std::size_t(image_->bytes_per_line),
-                                                  std::size_t(h)));
+    if (image_)
+      image_->data = static_cast<char*>(std::calloc(std::size_t(image_->bytes_per_line),
+                                                    std::size_t(h)));
+    if (!image_ || !image_->data) {
+      // No memory for the pixels: the window shows nothing until a size that fits.
+      if (image_) XDestroyImage(image_);
+      image_ = nullptr;
+      width_ = height_ = 0;
+      return;
+    }
   }
   direct_ = image_->bits_per_pixel == 32 && image_->red_mask == 0xFF0000 &&
             image_->green_mask == 0xFF00 && image_->blue_mask == 0xFF;
@@ -95,6 +103,7 @@ void Image::Resize(int w, int h) {
 }
 
 void Image::CopyFrom(const gdi::Surface& s, const gdi::Rect& part) {
+  if (!image_) return;
   const gdi::Rect r = gdi::Intersect(part, gdi::Rect{0, 0, std::min(s.width, width_),
                                                       std::min(s.height, height_)});
   for (int y = r.top; y < r.bottom; ++y) {
@@ -122,6 +131,7 @@ void Image::CopyFrom(const gdi::Surface& s, const gdi::Rect& part) {
 }
 
 void Image::Invert(const gdi::Rect& part) {
+  if (!image_) return;
   const gdi::Rect r = gdi::Intersect(part, gdi::Rect{0, 0, width_, height_});
   for (int y = r.top; y < r.bottom; ++y)
     for (int x = r.left; x < r.right; ++x)
@@ -131,7 +141,7 @@ void Image::Invert(const gdi::Rect& part) {
 
 void Image::Put(::Window window, GC gc, const gdi::Rect& part) {
   const gdi::Rect r = gdi::Intersect(part, gdi::Rect{0, 0, width_, height_});
-  if (r.IsEmpty()) return;
+  if (!image_ || r.IsEmpty()) return;
   if (shm_attached_) {
     XShmPutImage(dpy_, window, gc, image_, r.left, r.top, r.left, r.top, unsigned(r.Width()),
                  unsigned(r.Height()), False);

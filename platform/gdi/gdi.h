@@ -36,7 +36,9 @@ Rect Union(const Rect& a, const Rect& b);  // bounding box; an empty rect is ign
 struct Surface {
   int width = 0, height = 0;
   std::vector<std::uint32_t> pixels;
-  void Resize(int w, int h);
+  // All pixels black. When memory for W x H cannot be had, the surface is left empty (0 x 0,
+  // nothing is drawn into it) and false is returned; the program goes on.
+  bool Resize(int w, int h);
 };
 
 // Font handle: 0 is the default (system) font.

@@ -1,5 +1,6 @@
 // Rectangle arithmetic and the pixel surface.
 #include <algorithm>
+#include <stdexcept>
 
 #include "gdi/gdi.h"
 
@@ -19,10 +20,25 @@ Rect Union(const Rect& a, const Rect& b) {
               std::max(a.bottom, b.bottom)};
 }
 
-void Surface::Resize(int w, int h) {
-  width = std::max(w, 0);
-  height = std::max(h, 0);
-  pixels.assign(std::size_t(width) * std::size_t(height), 0u);
+bool Surface::Resize(int w, int h) {
+  w = std::max(w, 0);
+  h = std::max(h, 0);
+  const std::size_t count = std::size_t(w) * std::size_t(h);
+  try {
+    if (count < pixels.capacity() / 2) {
+      // Much smaller than before: give the memory back rather than keep the largest size ever.
+      std::vector<std::uint32_t>(count, 0u).swap(pixels);
+    } else {
+      pixels.assign(count, 0u);
+    }
+  } catch (const std::exception&) {  // bad_alloc, or length_error beyond what a vector holds
+    std::vector<std::uint32_t>().swap(pixels);
+    width = height = 0;
+    return false;
+  }
+  width = w;
+  height = h;
+  return true;
 }
 
 }  // namespace gdi

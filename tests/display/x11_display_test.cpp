@@ -280,6 +280,42 @@ TEST_F(X11DisplayTest, ResizingTheXWindowResizesTheWindow) {
   EXPECT_EQ(win::GetWindowSurface(hwnd_)->width, 400);
 }
 
+// A resize beyond what the display holds is taken back to the bound (the X window too), and a
+// ConfigureNotify another client sends with made-up sizes changes nothing.
+TEST_F(X11DisplayTest, ExtremeOrForgedSizesAreNotTaken) {
+  const int too_wide = display::X11Display::kMaxClientSide + 100;
+  XResizeWindow(peer_, xwin_, unsigned(too_wide), 50);
+  XFlush(peer_);
+  ASSERT_TRUE(WaitUntil([&] { return win::GetClientRect(hwnd_).Height() == 50; }));
+  EXPECT_EQ(win::GetClientRect(hwnd_).Width(), display::X11Display::kMaxClientSide);
+  EXPECT_EQ(win::GetWindowSurface(hwnd_)->width, display::X11Display::kMaxClientSide);
+  ASSERT_TRUE(WaitUntil([&] {
+    XWindowAttributes a;
+    return XGetWindowAttributes(peer_, xwin_, &a) && a.width == display::X11Display::kMaxClientSide;
+  }));
+
+  XResizeWindow(peer_, xwin_, 300, 120);
+  XFlush(peer_);
+  ASSERT_TRUE(WaitUntil([&] { return win::GetClientRect(hwnd_).Width() == 300; }));
+  // The memory of the wide surface is given back, not kept for the largest size ever.
+  EXPECT_LT(win::GetWindowSurface(hwnd_)->pixels.capacity(), std::size_t(300 * 120 * 2));
+
+  const win::RECT before = win::GetClientRect(hwnd_);
+  XEvent forged{};
+  forged.xconfigure.type = ConfigureNotify;
+  forged.xconfigure.event = forged.xconfigure.window = xwin_;
+  forged.xconfigure.width = -100;
+  forged.xconfigure.height = -100;
+  XSendEvent(peer_, xwin_, False, StructureNotifyMask, &forged);
+  forged.xconfigure.width = 5000;
+  forged.xconfigure.height = 5000;
+  XSendEvent(peer_, xwin_, False, StructureNotifyMask, &forged);
+  XSync(peer_, False);
+  WaitUntil([] { return false; }, 200);
+  EXPECT_EQ(win::GetClientRect(hwnd_).Width(), before.Width());
+  EXPECT_EQ(win::GetClientRect(hwnd_).Height(), before.Height());
+}
+
 // Two quick size changes from the program: the server's late echo of the first is not taken
 // for a person resizing the window back.
 TEST_F(X11DisplayTest, ProgramResizesAreNotEchoedBack) {

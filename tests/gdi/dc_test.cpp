@@ -41,6 +41,22 @@ TEST(DcTest, FillIsOffsetByOriginAndClipped) {
   EXPECT_EQ(At(s, 15, 8), 0xFF0000u);
 }
 
+// A surface that shrinks gives its memory back; one that cannot be had is left empty.
+TEST(SurfaceTest, ShrinkingFreesAndAnImpossibleSizeLeavesItEmpty) {
+  Surface s;
+  ASSERT_TRUE(s.Resize(2000, 1000));
+  ASSERT_TRUE(s.Resize(20, 10));
+  EXPECT_EQ(s.pixels.size(), 200u);
+  EXPECT_LT(s.pixels.capacity(), 400u);
+  EXPECT_FALSE(s.Resize(2147483647, 2147483647));
+  EXPECT_EQ(s.width, 0);
+  EXPECT_EQ(s.height, 0);
+  EXPECT_TRUE(s.pixels.empty());
+  DC dc(s, Point{}, Rect{0, 0, 100, 100});
+  dc.FillRect(Rect{0, 0, 100, 100}, RGB(1, 2, 3));  // drawing into it does nothing
+  EXPECT_TRUE(s.Resize(8, 8));
+}
+
 TEST(DcTest, ClipLargerThanSurfaceIsCutToIt) {
   Surface s = GreySurface(8, 8);
   DC dc(s, Point{-4, -4}, Rect{-50, -50, 50, 50});
