@@ -7,9 +7,13 @@
 # Debian packages as NAME:COMPONENT words, cmake/Package.cmake).
 set -eu
 
+# shellcheck disable=SC2153  # from the environment
 packages="$PACKAGES"
 for required in coinfold:programs libcoinfold-dev:dev; do
-  case " $packages " in *" $required "*) ;; *) echo "FAIL: no package $required in: $packages" >&2; exit 1 ;; esac
+  case " $packages " in
+    *" $required "*) ;;
+    *) echo "FAIL: no package $required in: $packages" >&2; exit 1 ;;
+  esac
 done
 app_id=invalid.coinfold.Sample
 
@@ -199,11 +203,11 @@ deb_build)
     { cat "$WORK/deb_build.log" >&2; fail "cpack -G DEB"; }
   # Exactly the known packages: a component without a package of its own would come out as
   # one more, named after CPack's defaults.
-  expected=""
-  for entry in $packages; do expected="$expected ${entry%%:*}_${VERSION}_$(dpkg --print-architecture).deb"; done
-  actual="$(cd "$WORK/deb" && ls ./*.deb | sed 's|^\./| |' | sort | tr -d '\n')"
-  expected="$(echo "$expected" | tr ' ' '\n' | sed '/^$/d; s/^/ /' | sort | tr -d '\n')"
-  [ "$actual" = "$expected" ] || fail "packages built:$actual; expected:$expected"
+  arch="$(dpkg --print-architecture)"
+  expected="$(for entry in $packages; do echo "${entry%%:*}_${VERSION}_$arch.deb"; done |
+    sort | tr '\n' ' ')"
+  actual="$(cd "$WORK/deb" && find . -maxdepth 1 -name "*.deb" | sed "s|^\./||" | sort | tr "\n" " ")"
+  [ "$actual" = "$expected" ] || fail "packages built: $actual; expected: $expected"
   ;;
 
 deb_contents)
@@ -230,9 +234,12 @@ deb_contents)
     # objects without .debug_* sections.
     rm -rf "$WORK/x-$name"
     dpkg-deb -x "$deb" "$WORK/x-$name"
-    find "$WORK/x-$name" -type f \( -name '*.a' -o -name '*.o' -o -perm -u+x \) | while read -r f; do
-      if readelf -S -W "$f" 2>/dev/null | grep -q '\.debug_'; then fail "$name: ${f#"$WORK/x-$name"} has debugging sections"; fi
-    done
+    find "$WORK/x-$name" -type f \( -name '*.a' -o -name '*.o' -o -perm -u+x \) |
+      while read -r f; do
+        if readelf -S -W "$f" 2>/dev/null | grep -q '\.debug_'; then
+          fail "$name: ${f#"$WORK/x-$name"} has debugging sections"
+        fi
+      done
   done
   # The programs with what they need at run time, and nothing of the development files.
   for p in libc6 libstdc++6 libfreetype6 libfontconfig1 libpng16-16 fontconfig fonts-dejavu-core; do
@@ -317,8 +324,9 @@ deb_desktop)
       sh -c "file -b '$png'"
   done
   release="$(sed -n 's/.*<release version="\([^"]*\)" date="\([^"]*\)".*/\1 \2/p' "$metainfo")"
-  changelog_date="$(date -u -d "$(dpkg-parsechangelog -l "$SOURCE_DIR/packaging/changelog" -S Date)" +%Y-%m-%d)"
-  expect_output "$VERSION" dpkg-parsechangelog -l "$SOURCE_DIR/packaging/changelog" -S Version
+  changelog="$SOURCE_DIR/packaging/changelog"
+  changelog_date="$(date -u -d "$(dpkg-parsechangelog -l "$changelog" -S Date)" +%Y-%m-%d)"
+  expect_output "$VERSION" dpkg-parsechangelog -l "$changelog" -S Version
   [ "$release" = "$VERSION $changelog_date" ] ||
     fail "the metainfo's release is '$release', the changelog's '$VERSION $changelog_date'"
   ;;
@@ -349,8 +357,9 @@ deb_run)
     warnings="$(gzip -dc "$root/share/man/man1/$page.1.gz" | groff -man -ww -z 2>&1)"
     [ -z "$warnings" ] || fail "groff warns about the man page of $page: $warnings"
   done
-  MANPATH="$root/share/man" MANWIDTH=80 MAN_KEEP_FORMATTING= man coinfold-sample \
-    >"$WORK/man.txt" 2>"$WORK/man.err" </dev/null || { cat "$WORK/man.err" >&2; fail "man coinfold-sample"; }
+  MANPATH="$root/share/man" MANWIDTH=80 man coinfold-sample \
+    >"$WORK/man.txt" 2>"$WORK/man.err" </dev/null ||
+    { cat "$WORK/man.err" >&2; fail "man coinfold-sample"; }
   for heading in NAME SYNOPSIS OPTIONS KEYS SCRIPTS "STATE DUMP"; do
     expect_line "$WORK/man.txt" "$heading"
   done
@@ -364,10 +373,12 @@ deb_run)
   done
   # The development package builds an outside project from where it puts the library, with
   # CMake and with pkg-config, and none of its files names the build or source tree.
-  if grep -rlF -e "$BUILD_DIR" -e "$SOURCE_DIR/" "$root/lib/$multiarch/cmake" "$root/lib/$multiarch/pkgconfig"; then
+  if grep -rlF -e "$BUILD_DIR" -e "$SOURCE_DIR/" "$root/lib/$multiarch/cmake" \
+      "$root/lib/$multiarch/pkgconfig"; then
     fail "the package's files name the build or source tree"
   fi
-  build_examples "$root" "$WORK/deb-examples" "lib/$multiarch" "$root/share/doc/libcoinfold-dev/examples"
+  build_examples "$root" "$WORK/deb-examples" "lib/$multiarch" \
+    "$root/share/doc/libcoinfold-dev/examples"
   check_numbers_example "$WORK/deb-examples/amount_numbers"
   check_pkgconfig "$root/lib/$multiarch/pkgconfig" "$WORK/deb-pc"
   ;;
