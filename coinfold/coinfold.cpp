@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "coinfold/amount_field_text.h"
 #include "coinfold/amount_speech.h"
 #include "coinfold/amount_text.h"
 #include "rtl/float_format.h"
@@ -99,7 +100,7 @@ rtl::Extended TCoinfold::ValueOf(std::string_view text) {
 }
 
 std::string TCoinfold::DisplayTextOf(std::string_view text) const {
-  return pattern_.Format(ValueOf(text), rtl::LocaleSeparators());
+  return DisplayText(pattern_, ValueOf(text), rtl::LocaleSeparators());
 }
 
 void TCoinfold::ApplySignColor() {
@@ -159,8 +160,9 @@ void TCoinfold::DoEnter() {
     return;
   }
   if (ReadOnly()) return;
-  // The field has the focus, so the text-assignment rule keeps this plain number as it is.
-  SetText(rtl::FormatFloat("", ValueOf(Text())));
+  // The field has the focus, so the text-assignment rule keeps this plain number as it is:
+  // the general format written out in full, since "1E15" would read back as 115.
+  SetText(EditingText(ValueOf(Text()), rtl::LocaleSeparators()));
   // wParam 1 keeps the caret where it is scrolled; 0xFFFF0000 selects from 0 to the end.
   SendMessage(Handle(), EM_SETSEL, 1, LPARAM(0xFFFF0000u));
 }

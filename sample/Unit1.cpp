@@ -1,9 +1,11 @@
 // TForm1: loading its description, FormCreate, the linked balance and the property listing.
 #include "sample/Unit1.h"
 
+#include "coinfold/amount_field_text.h"
 #include "rtl/color.h"
 #include "rtl/extended.h"
 #include "rtl/float_format.h"
+#include "rtl/locale.h"
 
 #include <string>
 
@@ -62,6 +64,12 @@ std::string Item(const char* heading, const std::string& value) {
 std::string GeneralFormat(double value) {
   return rtl::FloatToStr(rtl::Extended::FromDouble(value));
 }
+
+// A start amount written with the locale's decimal separator, so that a decimal comma reads
+// it as the same amount: "1548.65" would read as 154865 there.
+std::string StartAmount(const char* whole, const char* cents) {
+  return whole + std::string(1, rtl::DecimalSeparator) + cents;
+}
 }  // namespace
 
 TForm1::TForm1(vcl::TComponent* owner) : vcl::TForm(owner) {}
@@ -70,18 +78,17 @@ void TForm1::FormCreate(TObject*) {
   // Each half is truncated on its own before the subtraction.
   Form1->SetLeft(vcl::Screen->Width() / 2 - Form1->Width() / 2);
   Form1->SetTop(vcl::Screen->Height() / 2 - Form1->Height() / 2);
-  Coinfold1->SetText("1548.65");
-  Coinfold2->SetText("-578.32");
+  Coinfold1->SetText(StartAmount("1548", "65"));
+  Coinfold2->SetText(StartAmount("-578", "32"));
   UpdateBalance();
   Label4->SetCaption("");
 }
 
 void TForm1::UpdateBalance() {
-  const double amount = Coinfold1->NumericValue();
-  const double discount = Coinfold2->NumericValue();
-  const rtl::Extended sum =
-      rtl::Add(rtl::Extended::FromDouble(amount), rtl::Extended::FromDouble(discount));
-  Coinfold3->SetText(rtl::FloatToStr(sum));
+  // The sum, added in extended precision, written out in full: "1E15" would read back as 115.
+  Coinfold3->SetText(
+      coinfold::BalanceText(Coinfold1->NumericValue(), Coinfold2->NumericValue(),
+                            rtl::LocaleSeparators()));
 }
 
 void TForm1::Coinfold1Change(TObject*) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "coinfold/amount_field_text.h"
 #include "coinfold/amount_text.h"
 #include "rtl/color.h"
 #include "rtl/float_convert.h"
@@ -101,7 +102,12 @@ bool RequestRunner::Format(std::span<const std::string_view> args, std::string& 
 }
 
 bool RequestRunner::Display(std::span<const std::string_view> args, std::string& result) {
-  FormatWith(StoredPattern(args[0]), AmountValue(FieldText(args[1]), separators_.decimal), result);
+  // What the field shows, which differs from the pattern formatting of "format" from 1E18 on.
+  char text[rtl::kResultLimit];
+  const std::size_t length =
+      DisplayText(CompiledPattern(StoredPattern(args[0])),
+                  AmountValue(FieldText(args[1]), separators_.decimal), separators_, text);
+  result.assign(text, length);
   return true;
 }
 
@@ -126,9 +132,7 @@ bool RequestRunner::Sum(std::span<const std::string_view> args, std::string& res
   // The sample adds the two published doubles, widened, in extended precision.
   const double amount = AmountValue(FieldText(args[0]), separators_.decimal).ToDouble();
   const double discount = AmountValue(FieldText(args[1]), separators_.decimal).ToDouble();
-  const rtl::Extended sum =
-      rtl::Add(rtl::Extended::FromDouble(amount), rtl::Extended::FromDouble(discount));
-  result = rtl::FloatToStr(sum, separators_);
+  result = BalanceText(amount, discount, separators_);
   return true;
 }
 

@@ -26,6 +26,16 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
+// A value in one pair of double quotes is read without them, as the desktop reads its
+// profiles (sDecimal="," is a comma); a lone or unmatched quote is a character of the value.
+std::string_view Unquote(std::string_view value) {
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+    value.remove_prefix(1);
+    value.remove_suffix(1);
+  }
+  return value;
+}
+
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -100,7 +110,7 @@ Profile Profile::FromText(const std::string& text) {
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos || section == nullptr) continue;
     section->try_emplace(AsciiLowerCase(Trim(line.substr(0, equals))),
-                         std::string(Trim(line.substr(equals + 1))));
+                         std::string(Unquote(Trim(line.substr(equals + 1)))));
   }
   return profile;
 }

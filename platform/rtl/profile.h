@@ -22,7 +22,8 @@ class Profile {
   // lines starting with ";", lines without "=" and keys before the first section are ignored.
   static Profile FromText(const std::string& text);
 
-  // Sections and keys compare case-insensitively; the value is the text after "=", trimmed.
+  // Sections and keys compare case-insensitively; the value is the text after "=", trimmed, and
+  // without the double quotes when it is enclosed in one pair of them.
   std::optional<std::string> Get(const std::string& section, const std::string& key) const;
 
  private:

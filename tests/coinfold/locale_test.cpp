@@ -67,6 +67,8 @@ TEST_F(LocaleTest, ProfileGivesTheFirstCharacterOfEachValue) {
   EXPECT_EQ(diagnostics_.str(), "");
   ExpectSeparators(Load(WriteProfile("nbsp.ini", "[Intl]\nSDECIMAL=,\nsThousand=\xA0\n")), ',',
                    '\xA0');
+  ExpectSeparators(Load(WriteProfile("quoted.ini", "[intl]\nsDecimal=\",\"\nsThousand=\".\"\n")),
+                   ',', '.');
 }
 
 TEST_F(LocaleTest, EmptyOrMissingProfileValuesGiveTheDefaults) {

@@ -54,6 +54,27 @@ TEST(Profile, IgnoresCommentsStrayLinesAndKeysOutsideSections) {
   EXPECT_EQ(profile.Get("spaced", "k"), "v");
 }
 
+TEST(Profile, ReadsAValueInOnePairOfDoubleQuotesWithoutThem) {
+  const rtl::Profile profile = rtl::Profile::FromText(
+      "[intl]\n"
+      "sDecimal=\",\"\n"
+      "sThousand = \" \" \n"
+      "sList=\"\"\n"
+      "a=\"\n"
+      "b=\"x\n"
+      "c=x\"\n"
+      "d=\"x\"y\"\n"
+      "e='x'\n");
+  EXPECT_EQ(profile.Get("intl", "sDecimal"), ",");
+  EXPECT_EQ(profile.Get("intl", "sThousand"), " ");  // the quotes keep the blank
+  EXPECT_EQ(profile.Get("intl", "sList"), "");
+  EXPECT_EQ(profile.Get("intl", "a"), "\"");  // unmatched quotes stay characters
+  EXPECT_EQ(profile.Get("intl", "b"), "\"x");
+  EXPECT_EQ(profile.Get("intl", "c"), "x\"");
+  EXPECT_EQ(profile.Get("intl", "d"), "x\"y");  // only the outer pair goes
+  EXPECT_EQ(profile.Get("intl", "e"), "'x'");
+}
+
 TEST(Profile, SurvivesArbitraryBytes) {
   std::mt19937 random(20240601);
   const std::string alphabet = std::string("[]=;\r\n \tabcINTL", 15) + std::string(1, '\0');

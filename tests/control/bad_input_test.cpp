@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "coinfold/amount_field_text.h"
 #include "coinfold/amount_text.h"
 #include "coinfold_test_support.h"
 #include "rtl/float_format.h"
@@ -59,9 +60,9 @@ TEST_F(BadInput, AnyTextPatternAndColourKeepsTheRules) {
               coinfold::SignColor(value, f->ColorPositive(), f->ColorNegative()));
     if (!focused) {
       // Unfocused, the field shows the assigned text's value under the pattern.
-      const std::string expected = rtl::FormatFloat(
-          f->Format(), coinfold::AmountValue(text.substr(0, 255), '.'), rtl::Separators{});
-      EXPECT_EQ(shown, expected.substr(0, 255));
+      EXPECT_EQ(shown, coinfold::DisplayText(f->Format(),
+                                             coinfold::AmountValue(text.substr(0, 255), '.'),
+                                             rtl::Separators{}));
     } else {
       EXPECT_EQ(shown, text.substr(0, std::min<std::size_t>(text.size(), 255)));
     }

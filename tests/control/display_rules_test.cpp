@@ -264,6 +264,48 @@ TEST_F(FocusRules, FocusShowsThePlainNumberAllSelectedAndLeavingShowsTheDisplayT
   EXPECT_EQ(b_->SelLength(), 1);
 }
 
+// Outside the general format's plain range the field still shows no exponent ("1E15" would
+// read back as 115): an amount keeps its value however often the focus comes and goes, once
+// the editing text has brought it to the general format's 15 digits.
+TEST_F(FocusRules, AmountsOfAnySizeKeepTheirValueThroughFocusChanges) {
+  struct Case {
+    std::string assigned, display, editing, edited_display;
+  };
+  const std::string digits64 = "1234567890123456789012345678901234567890123456789012345678901234";
+  const Case cases[] = {
+      {"1000000000000000", "1,000,000,000,000,000.00", "1000000000000000",
+       "1,000,000,000,000,000.00"},
+      {"-1E18", "(118.00)", "-118", "(118.00)"},  // typed as a text, the letter is dropped
+      {"-1000000000000000000", "(1,000,000,000,000,000,000.00)", "-1000000000000000000",
+       "(1,000,000,000,000,000,000.00)"},
+      {"12345678901234567890", "12,345,678,901,234,567,900.00", "12345678901234600000",
+       "12,345,678,901,234,600,000.00"},
+      // Only the first 63 digits count.
+      {digits64 + digits64,
+       "123,456,789,012,345,679,000,000,000,000,000,000,000,000,000,000,000,000,000,000,000.00",
+       "123456789012346" + std::string(48, '0'),
+       "123,456,789,012,346,000,000,000,000,000,000,000,000,000,000,000,000,000,000,000,000.00"},
+  };
+  Show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.assigned.substr(0, 30));
+    a_->SetFocus();
+    Pump();
+    a_->SetText(c.assigned);  // kept as given while focused
+    button_->SetFocus();
+    Pump();
+    EXPECT_EQ(a_->Text(), c.display);
+    for (int round = 0; round < 2; ++round) {
+      a_->SetFocus();
+      Pump();
+      EXPECT_EQ(a_->Text(), c.editing);
+      button_->SetFocus();
+      Pump();
+      EXPECT_EQ(a_->Text(), c.edited_display);
+    }
+  }
+}
+
 TEST_F(FocusRules, SwitchingToAnotherApplicationAndBackLeavesTheEditingText) {
   a_->SetText("-1234.5");
   Show();

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app/script_parser.h"
+#include "coinfold/amount_field_text.h"
 #include "coinfold/amount_text.h"
 #include "display/offscreen.h"
 #include "rtl/extended.h"
@@ -236,7 +237,8 @@ class Storm : public ::testing::Test {
 
   // The text-assignment rule of an unfocused field: TEXT cleaned, read and formatted.
   static std::string Assigned(const TCoinfold& f, const std::string& text) {
-    return rtl::FormatFloat(f.Format(), coinfold::AmountValue(text, rtl::DecimalSeparator));
+    return coinfold::DisplayText(f.Format(), coinfold::AmountValue(text, rtl::DecimalSeparator),
+                                 rtl::LocaleSeparators());
   }
   // What a field shows once the focus has left it holding TEXT: the value formatted, and
   // formatted once more by the text-assignment rule (the field no longer has the focus).
@@ -267,17 +269,13 @@ class Storm : public ::testing::Test {
                << f->Name() << " shows '" << f->Text() << "', expected '" << expected << "' for '"
                << source_[i] << "'";
     }
-    // Balance shows the sum the sample writes into it. A sum in exponent form reads back as
-    // another number (the exponent letter is dropped), and then formatting it again on focus
-    // lost may change it once more; there the field must still show a display text.
+    // Balance shows the sum the sample writes into it, whatever its size.
     TCoinfold* balance = fields_[2];
     if (!Focused(balance)) {
-      const rtl::Extended sum = rtl::Add(rtl::Extended::FromDouble(fields_[0]->NumericValue()),
-                                         rtl::Extended::FromDouble(fields_[1]->NumericValue()));
-      const std::string written = rtl::FloatToStr(sum);
-      const bool exponent_form = written.find('E') != std::string::npos;
-      const std::string expected =
-          exponent_form ? Assigned(*balance, balance->Text()) : Assigned(*balance, written);
+      const std::string written =
+          coinfold::BalanceText(fields_[0]->NumericValue(), fields_[1]->NumericValue(),
+                                rtl::LocaleSeparators());
+      const std::string expected = Assigned(*balance, written);
       if (balance->Text() != expected)
         return ::testing::AssertionFailure()
                << "Balance shows '" << balance->Text() << "', expected '" << expected

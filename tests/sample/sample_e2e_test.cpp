@@ -21,8 +21,9 @@ struct RunResult {
   std::string output;
 };
 
-// Writes SCRIPT to a file of its own, runs the program on it and splits what it prints.
-RunResult RunScript(const std::string& script) {
+// Writes SCRIPT to a file of its own, runs the program on it (with the platform options
+// OPTIONS) and splits what it prints.
+RunResult RunScript(const std::string& script, const std::string& options = "") {
   char path[] = "/tmp/coinfold-sample-script-XXXXXX";
   const int fd = mkstemp(path);
   EXPECT_GE(fd, 0);
@@ -30,7 +31,8 @@ RunResult RunScript(const std::string& script) {
   std::ofstream(path) << script;
 
   RunResult result;
-  const std::string command = std::string(COINFOLD_SAMPLE_PROGRAM) + " --script=" + path;
+  const std::string command =
+      std::string(COINFOLD_SAMPLE_PROGRAM) + " --script=" + path + " " + options;
   FILE* pipe = popen(command.c_str(), "r");
   EXPECT_NE(pipe, nullptr);
   char buffer[4096];
@@ -248,5 +250,170 @@ TEST(SampleProgram, OnlyNumberCharactersCanBeTypedButPastedTextIsCleaned) {
                             {"Coinfold3.Font.Color", "clRed"}});
   ExpectDump(run.dumps[3], {{"Coinfold1.Text", "(2,000.50)"}, {"Coinfold1.Font.Color", "clRed"}});
 }
+
+// ---- Amounts of any size, under either separator setting ----------------------------------
+
+// A locale setting: the options that choose it and its two separators.
+struct SeparatorSetting {
+  const char* name;
+  std::string profile;  // the [intl] lines of a profile; empty: the defaults
+  char decimal, thousands;
+};
+
+class AmountRange : public ::testing::TestWithParam<SeparatorSetting> {
+ protected:
+  void SetUp() override {
+    if (GetParam().profile.empty()) return;
+    char path[] = "/tmp/coinfold-sample-profile-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    profile_ = path;
+    std::ofstream(profile_) << "[intl]\n" << GetParam().profile;
+    options_ = "--profile=" + profile_;
+  }
+  void TearDown() override {
+    if (!profile_.empty()) unlink(profile_.c_str());
+  }
+
+  // TEXT, written with "." and ",", in this setting's separators.
+  std::string Local(std::string text) const {
+    for (char& c : text) {
+      if (c == '.') {
+        c = GetParam().decimal;
+      } else if (c == ',') {
+        c = GetParam().thousands;
+      }
+    }
+    return text;
+  }
+  Expected Local(const Expected& expected) const {
+    Expected local;
+    for (const auto& [name, value] : expected) {
+      const bool text = name.find("Text") != std::string::npos || name.find("Items") != std::string::npos;
+      local[name] = text ? Local(value) : value;
+    }
+    return local;
+  }
+  RunResult Run(const std::string& script) const { return RunScript(Local(script), options_); }
+
+  std::string profile_, options_;
+};
+
+TEST_P(AmountRange, StartsWithTheAmountsOfTheSampleInTheLocalesSeparators) {
+  const RunResult run = Run("click Button1\ndump\n");
+  ASSERT_EQ(run.dumps.size(), 1u) << run.output;
+  ExpectDump(run.dumps[0], Local(Expected{{"Coinfold1.Text", "1,548.65"},
+                                          {"Coinfold1.NumericValue", "1548.6500000000001"},
+                                          {"Coinfold2.Text", "(578.32)"},
+                                          {"Coinfold2.NumericValue", "-578.32000000000005"},
+                                          {"Coinfold3.Text", "$970.33"},
+                                          {"ListBox1.Items[4]", "   Text                   1,548.65"}}));
+}
+
+TEST_P(AmountRange, AFifteenDigitAmountKeepsItsValueThroughEditingAndBalance) {
+  const RunResult run = Run(
+      "key Tab Tab Tab\n"
+      "type 1000000000000000\n"
+      "key Tab\n"
+      "dump\n"
+      "key shift+Tab\n"
+      "dump\n"
+      "key Tab\n"
+      "type 0\n"
+      "key Tab\n"
+      "dump\n"
+      "key Tab\n"
+      "dump\n");
+  ASSERT_EQ(run.dumps.size(), 4u) << run.output;
+  const Expected left = {{"Coinfold1.Text", "1,000,000,000,000,000.00"},
+                         {"Coinfold1.NumericValue", "1000000000000000"},
+                         {"Coinfold3.Text", "$999,999,999,999,422.00"},
+                         {"Coinfold3.Font.Color", "clBlack"}};
+  ExpectDump(run.dumps[0], Local(left));
+  ExpectDump(run.dumps[1], {{"ActiveControl", "Coinfold1"},
+                            {"Coinfold1.Text", "1000000000000000"},
+                            {"Coinfold1.SelLength", "16"},
+                            {"Coinfold3.Text", Local("$999,999,999,999,422.00")}});
+  // Discount 0, then the focus in Balance (the bare sum) and out of it (its display text).
+  ExpectDump(run.dumps[2], {{"ActiveControl", "Coinfold3"},
+                            {"Coinfold2.Text", Local("0.00")},
+                            {"Coinfold3.Text", "1000000000000000"}});
+  ExpectDump(run.dumps[3], Local(Expected{{"Coinfold1.Text", "1,000,000,000,000,000.00"},
+                                          {"Coinfold3.Text", "$1,000,000,000,000,000.00"},
+                                          {"Coinfold3.NumericValue", "1000000000000000"}}));
+}
+
+TEST_P(AmountRange, ATinyAmountGivesATinyBalanceNotANegativeOne) {
+  const RunResult run = Run(
+      "key Tab Tab Tab Tab\n"
+      "type 0\n"
+      "key shift+Tab\n"
+      "type 0.00001\n"
+      "dump\n"
+      "key Tab\n"
+      "dump\n");
+  ASSERT_EQ(run.dumps.size(), 2u) << run.output;
+  ExpectDump(run.dumps[0], {{"Coinfold1.Text", Local("0.00001")},
+                            {"Coinfold1.NumericValue", "1.0000000000000001e-05"},
+                            {"Coinfold3.Text", Local("$0.00")},
+                            {"Coinfold3.Font.Color", "clBlack"}});
+  // Left, Amount shows 0.00, which is what it reads as from then on.
+  ExpectDump(run.dumps[1], {{"Coinfold1.Text", Local("0.00")},
+                            {"Coinfold1.NumericValue", "0"},
+                            {"Coinfold3.Text", Local("$0.00")},
+                            {"Coinfold3.Font.Color", "clBlack"}});
+}
+
+TEST_P(AmountRange, AmountsFrom1E18OnKeepTheirDigits) {
+  const std::string digits255 = [] {
+    std::string digits;
+    while (digits.size() < 255) digits += "1234567890";
+    return digits.substr(0, 255);
+  }();
+  // Each amount goes into Discount, then the focus moves over Balance (its bare sum) to the
+  // list; the last one is pasted into Amount.
+  const RunResult run = Run(
+      "key Tab Tab Tab Tab\n"
+      "type 1000000000000000000\n"
+      "key Tab\n"
+      "dump\n"
+      "key Tab\n"
+      "dump\n"
+      "key shift+Tab shift+Tab\n"
+      "type 12345678901234567890\n"
+      "key Tab Tab\n"
+      "dump\n"
+      "key shift+Tab shift+Tab shift+Tab\n"
+      "clipboard " + digits255 + "\n"
+      "key shift+Insert Tab\n"
+      "dump\n");
+  ASSERT_EQ(run.dumps.size(), 4u) << run.output;
+  ExpectDump(run.dumps[0], Local(Expected{{"ActiveControl", "Coinfold3"},
+                                          {"Coinfold2.Text", "1000000000000000000.00"},
+                                          {"Coinfold2.NumericValue", "1e+18"},
+                                          {"Coinfold3.Text", "1000000000000000000"}}));
+  ExpectDump(run.dumps[1],
+             Local(Expected{{"Coinfold3.Text", "$1,000,000,000,000,000,000.00"},
+                            {"Coinfold3.NumericValue", "1e+18"}}));
+  ExpectDump(run.dumps[2], Local(Expected{{"Coinfold2.Text", "12345678901234567900.00"},
+                                          {"Coinfold2.NumericValue", "1.2345678901234567e+19"},
+                                          {"Coinfold3.Text", "$12,345,678,901,234,600,000.00"}}));
+  // The field reads the first 63 digits of what it holds and shows them to 18 digits, which
+  // it then reads as its value.
+  ExpectDump(run.dumps[3],
+             Local(Expected{{"ActiveControl", "Coinfold2"},
+                            {"Coinfold1.Text",
+                             "123,456,789,012,345,679,000,000,000,000,000,000,000,000,000,000,000,"
+                             "000,000,000,000.00"},
+                            {"Coinfold1.NumericValue", "1.2345678901234569e+62"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothSeparatorSettings, AmountRange,
+    ::testing::Values(SeparatorSetting{"point", "", '.', ','},
+                      SeparatorSetting{"comma", "sDecimal=,\nsThousand=.\n", ',', '.'},
+                      SeparatorSetting{"quoted_comma", "sDecimal=\",\"\nsThousand=\".\"\n", ',', '.'}),
+    [](const ::testing::TestParamInfo<SeparatorSetting>& setting) { return setting.param.name; });
 
 }  // namespace

@@ -72,6 +72,24 @@ TEST(BatchRequests, AnswerEveryKindOfRequest) {
   });
 }
 
+// "display" and "sum" answer what the field and the sample write, never in exponent form;
+// "format" and "general" stay the platform's conversions.
+TEST(BatchRequests, DisplayAndSumWriteLargeAndSmallAmountsOut) {
+  ExpectAnswers({
+      {"format\t0.00;(0.00)\t1E18", "ok\t1E18"},
+      {"display\t0.00;(0.00)\t1000000000000000000", "ok\t1000000000000000000.00"},
+      {"display\t#,##0.00;(#,##0.00)\t-12345678901234567890", "ok\t(12,345,678,901,234,567,900.00)"},
+      {"display\t\t0.00001", "ok\t0.00001"},
+      {"general\t0.00001", "ok\t1E-5"},
+      {"sum\t1000000000000000\t0", "ok\t1000000000000000"},
+      {"sum\t0.00001\t0", "ok\t0.00001"},
+      {"sum\t123456789012345678\t0", "ok\t123456789012346000"},
+  });
+  ExpectAnswers({{"display\t#,##0.00\t1000000000000000000", "ok\t1.000.000.000.000.000.000,00"},
+                 {"sum\t0,00001\t-0,00002", "ok\t-0,00001"}},
+                rtl::Separators{',', '.'});
+}
+
 TEST(BatchRequests, ConversionErrorsCarryTheConversionMessage) {
   ExpectAnswers({
       {"convert\tabc", "error\t'abc' is not a valid floating point value"},
