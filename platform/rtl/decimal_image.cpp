@@ -126,7 +126,7 @@ bool RoundTo18DigitsQuickly(const UnpackedExtended& u, std::uint64_t& digits, in
 // The 8 decimal digits of V (< 10^8) as 8 characters in one word, in memory order: halves,
 // quarters and eighths split in parallel lanes by multiplications (x * 10486 >> 20 is x / 100
 // for x < 10^4, x * 103 >> 10 is x / 10 for x < 100).
-std::uint64_t EightDigits(std::uint32_t v) {
+[[gnu::always_inline]] inline std::uint64_t EightDigits(std::uint32_t v) {
   const std::uint64_t halves = (v / 10000) | (std::uint64_t{v % 10000} << 32);
   const std::uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007FULL;
   const std::uint64_t quarters = hundreds | ((halves - hundreds * 100) << 16);
@@ -146,6 +146,66 @@ void WriteEighteenDigits(std::uint64_t v, char* out) {
   const std::uint64_t low = EightDigits(static_cast<std::uint32_t>(rest % 100000000));
   std::memcpy(out + 2, &middle, 8);
   std::memcpy(out + 10, &low, 8);
+}
+
+// The image for a few DECIMALS of an ordinary amount, without building all 18 digits. Let
+// W = |VALUE| x 10^(DECIMALS+1) = N + fraction with N below 10^15. On that scale the 18-digit
+// step rounds to a grid of 10^(digits(N) - 18), at most 10^-3, on which N and N + 1 lie: so it
+// gives a value whose integer part is N + 1 when W lies less than half a grid step below N + 1,
+// and N otherwise (nearer to W than any other point, and W itself is at least N). The cut is
+// then that integer / 10, half up on its last digit. False leaves every other value (and an
+// exact tie on the grid) to the general way; PRECISION of 15 or more never limits such a value.
+bool FixedDecimalsQuickly(const UnpackedExtended& u, int precision, int decimals,
+                          DecimalImage& image) {
+  constexpr int kMaxFastDecimals = 8;
+  constexpr std::uint64_t kLimit = 1000000000000000ULL;  // 10^15
+  if (decimals < 0 || decimals > kMaxFastDecimals || precision < 15) return false;
+  const int r = -u.exponent;  // |VALUE| = significand / 2^r
+  if (r <= 0 || r > 76) return false;  // keeps the products below within 128 bits
+  const u128 scaled = u128{u.significand} * static_cast<std::uint64_t>(kPowers.pow10[decimals + 1]);
+  const u128 whole = scaled >> r;
+  if (whole >= kLimit) return false;
+  auto t = static_cast<std::uint64_t>(whole);
+  const u128 one = u128{1} << r;
+  const u128 below_next = one - (scaled & (one - 1));  // N + 1 - W, in units of 2^-r
+  if (below_next * 200 <= one) {  // within 0.005 of N + 1: is it within half a grid step?
+    if (t == 0) return false;
+    int digits = 1;
+    while (digits < 15 && t >= static_cast<std::uint64_t>(kPowers.pow10[digits])) ++digits;
+    // Half a step is 10^(digits - 18) / 2: compare 2 x (N + 1 - W) x 10^(18 - digits) with 1.
+    const u128 twice = below_next * 2 * static_cast<std::uint64_t>(kPowers.pow10[18 - digits]);
+    if (twice == one) return false;  // a tie: left to the exact way
+    if (twice < one) ++t;
+  }
+  std::uint64_t kept = t / 10 + (t % 10 >= 5 ? 1 : 0);  // in units of 10^-DECIMALS
+  if (kept == 0) return true;  // the zero image
+  // The digits: both halves of sixteen at once, shifted in registers so that the last LENGTH
+  // come first, and one fixed-size copy (the bytes after them are never read: the image has
+  // COUNT digits). The trailing zeros are counted from the words, not from memory.
+  const int bits = 64 - __builtin_clzll(kept);
+  int length = ((bits * 1233) >> 12) + 1;  // bits x log10(2), rounded up: at most one too many
+  if (kept < static_cast<std::uint64_t>(kPowers.pow10[length - 1])) --length;
+  const std::uint64_t high = EightDigits(static_cast<std::uint32_t>(kept / 100000000));
+  const std::uint64_t low = EightDigits(static_cast<std::uint32_t>(kept % 100000000));
+  constexpr std::uint64_t kZeros = 0x3030303030303030ULL;
+  int trailing_zeros = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    const u128 both = (u128{low} << 64 | high) >> (8 * (16 - length));
+    std::memcpy(image.digits, &both, 16);
+    // The last digit is the highest byte of LOW; a zero digit is a zero byte after the xor.
+    trailing_zeros = (low ^ kZeros) != 0 ? __builtin_clzll(low ^ kZeros) / 8
+                                         : 8 + __builtin_clzll(high ^ kZeros) / 8;
+  } else {
+    char sixteen[16];
+    std::memcpy(sixteen, &high, 8);
+    std::memcpy(sixteen + 8, &low, 8);
+    std::memcpy(image.digits, sixteen + 16 - length, static_cast<std::size_t>(length));
+    while (image.digits[length - 1 - trailing_zeros] == '0') ++trailing_zeros;
+  }
+  image.count = length - trailing_zeros;
+  image.exponent = length - decimals;
+  image.negative = u.negative;
+  return true;
 }
 
 }  // namespace
@@ -200,9 +260,11 @@ DecimalImage MakeDecimalImage(Extended value, int precision, int decimals) {
     return image;
   }
   if (value.significand == 0) return image;
+  const UnpackedExtended unpacked = Unpack(value);
+  if (FixedDecimalsQuickly(unpacked, precision, decimals, image)) return image;
   std::uint64_t d = 0;  // 18 digits: below 10^18
   int k = 0;
-  if (!RoundTo18DigitsQuickly(Unpack(value), d, k)) {
+  if (!RoundTo18DigitsQuickly(unpacked, d, k)) {
     u128 wide = 0;
     RoundToSignificantDigits(value, DecimalImage::kMaxDigits, wide, k);
     d = static_cast<std::uint64_t>(wide);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -87,6 +88,63 @@ TEST(DecimalImageTest, ImageDigitsAreTheExactValueRoundedTo18Digits) {
     const mpq_class shown = rtl_test::DecimalValue(digits, image.exponent - 18);
     const mpq_class half_unit = rtl_test::DecimalValue("5", image.exponent - 19);
     ASSERT_LE(abs(rtl_test::ExactValue(v) - shown), half_unit) << i;
+  }
+}
+
+// The cut to a few decimals (which ordinary amounts take a shorter way to) equals the cut rule
+// applied by hand to the 18-digit image: amounts as typed, values just beside the halfway
+// points of the cut, and random bit patterns.
+TEST(DecimalImageTest, CutToDecimalsEqualsTheRuleAppliedToThe18DigitImage) {
+  auto by_hand = [](Extended v, int precision, int decimals) {
+    const DecimalImage full = MakeDecimalImage(v, 18, kUnlimitedDecimals);
+    std::string digits = Digits(full);
+    int k = full.exponent;
+    const long long keep = std::min<long long>(precision, decimals + static_cast<long long>(k));
+    if (full.count == 0 || keep < 0) return std::make_pair(std::string(), 0);
+    if (keep < static_cast<long long>(digits.size())) {
+      const bool up = digits[static_cast<std::size_t>(keep)] >= '5';
+      digits.resize(static_cast<std::size_t>(keep));
+      if (up) {
+        int i = static_cast<int>(keep) - 1;
+        while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
+        if (i < 0) {
+          digits = "1";
+          ++k;
+        } else {
+          ++digits[static_cast<std::size_t>(i)];
+        }
+      }
+    }
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    return std::make_pair(digits, digits.empty() ? 0 : k);
+  };
+  auto check = [&](Extended v, int precision, int decimals, const std::string& what) {
+    const DecimalImage image = MakeDecimalImage(v, precision, decimals);
+    const auto [digits, k] = by_hand(v, precision, decimals);
+    ASSERT_EQ(Digits(image), digits) << what << " P=" << precision << " D=" << decimals;
+    if (!digits.empty()) {
+      ASSERT_EQ(image.exponent, k) << what;
+      ASSERT_EQ(image.negative, v.SignBit()) << what;
+    }
+  };
+  std::mt19937_64 rng(1865);
+  for (int i = 0; i < 20000; ++i) {
+    const int decimals = static_cast<int>(rng() % 10);
+    const int precision = i % 5 == 0 ? static_cast<int>(rng() % 18) + 1 : 18;
+    // An amount with up to 15 digits and up to 4 decimals, or a halfway point of the cut
+    // nudged by a few units of the last place, or any bit pattern.
+    std::string text = std::to_string(rng() % 1000000000000000ULL);
+    const int places = static_cast<int>(rng() % 5);
+    if (places > 0 && text.size() > std::size_t(places)) text.insert(text.size() - std::size_t(places), ".");
+    if (i % 3 == 1) text = std::to_string(rng() % 100000000) + "." + std::string(std::size_t(decimals), '4') + "5";
+    if (rng() % 2) text = "-" + text;
+    Extended v = Value(text);
+    if (i % 3 == 1 && v.significand > 0x8000000000000010ULL && ~v.significand > 0x10)
+      v.significand += static_cast<std::uint64_t>(static_cast<int>(rng() % 7) - 3);
+    if (i % 7 == 6)
+      v = Extended{rng() | 0x8000000000000000ULL,
+                   static_cast<std::uint16_t>(0x3FFF + static_cast<int>(rng() % 120) - 40)};
+    check(v, precision, decimals, text);
   }
 }
 
