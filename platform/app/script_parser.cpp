@@ -2,10 +2,9 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <utility>
 
-#include "gdi/cp1252.h"
+#include "rtl/cp1252.h"
 #include "rtl/escape.h"
 
 namespace app {
@@ -65,7 +64,7 @@ constexpr std::array<std::pair<std::string_view, char>, 33> kCharacterNames{{
 }};
 
 // The text of a script line for a message (the line is Windows-1252 by now).
-std::string Quoted(std::string_view cp1252) { return "'" + gdi::Cp1252ToUtf8(cp1252) + "'"; }
+std::string Quoted(std::string_view cp1252) { return "'" + rtl::Cp1252ToUtf8(cp1252) + "'"; }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -113,7 +112,7 @@ void ApplyControl(ScriptKey& key, bool character_key) {
 bool ParseLine(std::string_view utf8_line, int line_number, std::vector<ScriptCommand>& out,
                std::string& error) {
   std::string line;
-  if (!Utf8ToCp1252Strict(utf8_line, line, error)) return false;
+  if (!rtl::Utf8ToCp1252Strict(utf8_line, line, error)) return false;
   std::size_t start = 0;
   while (start < line.size() && IsBlank(line[start])) ++start;
   if (start == line.size() || line[start] == '#') return true;
@@ -291,60 +290,6 @@ bool ParseKeyName(std::string_view name, ScriptKey& key, std::string& error) {
   if (shift) ApplyShift(key, character_key);
   if (control) ApplyControl(key, character_key);
   if (alt) key.mods |= MOD_ALT;
-  return true;
-}
-
-bool Utf8ToCp1252Strict(std::string_view utf8, std::string& out, std::string& error) {
-  out.clear();
-  out.reserve(utf8.size());
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    char32_t c = 0;
-    std::size_t length = 1;
-    if (lead < 0x80) {
-      c = lead;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      c = lead & 0x1F;
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      c = lead & 0x0F;
-      length = 3;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      c = lead & 0x07;
-      length = 4;
-    } else {
-      error = "malformed UTF-8 at byte " + std::to_string(i + 1);
-      return false;
-    }
-    if (i + length > utf8.size()) {
-      error = "malformed UTF-8 at byte " + std::to_string(i + 1);
-      return false;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto b = static_cast<unsigned char>(utf8[i + k]);
-      if ((b & 0xC0) != 0x80) {
-        error = "malformed UTF-8 at byte " + std::to_string(i + 1);
-        return false;
-      }
-      c = (c << 6) | (b & 0x3F);
-    }
-    const bool overlong = (length == 3 && c < 0x800) || (length == 4 && c < 0x10000);
-    if (overlong || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
-      error = "malformed UTF-8 at byte " + std::to_string(i + 1);
-      return false;
-    }
-    const int b = gdi::UnicodeToCp1252(c);
-    if (b < 0) {
-      char hex[16];
-      std::snprintf(hex, sizeof hex, "U+%04X", unsigned(c));
-      error = "the character " + std::string(utf8.substr(i, length)) + " (" + hex +
-              ") is not in Windows-1252";
-      return false;
-    }
-    out += static_cast<char>(b);
-    i += length;
-  }
   return true;
 }
 

@@ -57,8 +57,4 @@ bool ParseKeyName(std::string_view name, ScriptKey& key, std::string& error);
 // characters other than TAB.
 bool KeyForCharacter(unsigned char c, ScriptKey& key);
 
-// Strict UTF-8 to Windows-1252: false with ERROR for malformed UTF-8 or a character that
-// Windows-1252 does not have.
-bool Utf8ToCp1252Strict(std::string_view utf8, std::string& out, std::string& error);
-
 }  // namespace app

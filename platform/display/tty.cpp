@@ -15,7 +15,7 @@
 #include "display/tty_keys.h"
 #include "display/tty_terminal.h"
 #include "gdi/cell_backend.h"
-#include "gdi/cp1252.h"
+#include "rtl/cp1252.h"
 
 namespace display {
 
@@ -155,7 +155,7 @@ void TtyDisplay::SetClipboard(const std::string& cp1252) {
   clipboard_ = cp1252;
   const char* ms = tigetstr(const_cast<char*>("Ms"));
   if (!ms || ms == reinterpret_cast<const char*>(-1)) return;
-  const std::string data = Base64(gdi::Cp1252ToUtf8(cp1252));
+  const std::string data = Base64(rtl::Cp1252ToUtf8(cp1252));
   term_->WriteControl(tiparm(ms, "c", data.c_str()));
 }
 std::string TtyDisplay::GetClipboard() { return clipboard_; }
@@ -176,7 +176,7 @@ int TtyDisplay::ColorPair(gdi::COLORREF fg, gdi::COLORREF bg) {
 namespace {
 
 wchar_t CellChar(unsigned char ch, bool utf8) {
-  const char32_t u = gdi::Cp1252ToUnicode(ch);
+  const char32_t u = rtl::Cp1252ToUnicode(ch);
   if (u < 0x20 || (u >= 0x7F && u < 0xA0)) return L'?';
   if (!utf8 && u > 0x7E) return L'?';
   return wchar_t(u);
@@ -213,7 +213,7 @@ namespace {
 
 // Text for the terminal: UTF-8 when it takes it, else ASCII with '?' for the rest.
 std::string TerminalText(const std::string& cp1252, bool utf8) {
-  if (utf8) return gdi::Cp1252ToUtf8(cp1252);
+  if (utf8) return rtl::Cp1252ToUtf8(cp1252);
   std::string out;
   for (unsigned char c : cp1252) out += (c >= 0x20 && c < 0x7F) ? char(c) : '?';
   return out;
@@ -371,7 +371,7 @@ void TtyDisplay::HandleChar(int code, bool is_function) {
       return;
     }
     last_paste_cr_ = false;
-    const int b = gdi::UnicodeToCp1252(char32_t(code));
+    const int b = rtl::UnicodeToCp1252(char32_t(code));
     paste_ += b < 0 ? '?' : char(b);
     return;
   }

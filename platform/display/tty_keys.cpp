@@ -2,7 +2,7 @@
 
 #include <curses.h>
 
-#include "gdi/cp1252.h"
+#include "rtl/cp1252.h"
 #include "win/win.h"
 
 namespace display::tty {
@@ -51,7 +51,7 @@ TtyKey Character(int code, bool alt) {
   if (code >= 1 && code <= 26)  // Ctrl+letter types its control character (Ctrl+V: 22)
     return Press(unsigned('A' + code - 1), mods0 | MOD_CONTROL, alt ? 0 : static_cast<unsigned char>(code));
   if (code < 0x20 || code == 0x7F) return Action(KeyAction::None);
-  const int byte = gdi::UnicodeToCp1252(char32_t(code));
+  const int byte = rtl::UnicodeToCp1252(char32_t(code));
   if (byte < 0x20) return Action(KeyAction::None);
   unsigned mods = mods0;
   const unsigned vk = VkOfChar(static_cast<unsigned char>(byte), mods);

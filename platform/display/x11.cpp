@@ -11,7 +11,7 @@
 #include <map>
 #include <vector>
 
-#include "gdi/cp1252.h"
+#include "rtl/cp1252.h"
 
 // Xlib last: its macros (None, Bool, True...) must not reach the headers above.
 #include <X11/XKBlib.h>
@@ -196,7 +196,7 @@ void X11Display::Impl::Destroy(HWND hwnd) {
 
 void X11Display::Impl::SetTitle(TopWindow& t, const std::string& cp1252) {
   t.title = cp1252;
-  const std::string text = gdi::Cp1252ToUtf8(cp1252);
+  const std::string text = rtl::Cp1252ToUtf8(cp1252);
   std::string latin1 = cp1252;  // WM_NAME is ISO-8859-1
   for (char& c : latin1)
     if (static_cast<unsigned char>(c) >= 0x80 && static_cast<unsigned char>(c) <= 0x9F) c = '?';

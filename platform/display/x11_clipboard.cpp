@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "gdi/cp1252.h"
+#include "rtl/cp1252.h"
 
 namespace display::x11 {
 namespace {
@@ -32,7 +32,7 @@ std::string ToWindowsLines(const std::string& text) {
 
 // ISO-8859-1 for the old STRING target: Windows-1252's extra characters become '?'.
 std::string Utf8ToLatin1(const std::string& utf8) {
-  std::string cp = gdi::Utf8ToCp1252(utf8);
+  std::string cp = rtl::Utf8ToCp1252(utf8);
   for (char& c : cp)
     if (static_cast<unsigned char>(c) >= 0x80 && static_cast<unsigned char>(c) <= 0x9F) c = '?';
   return cp;
@@ -40,15 +40,7 @@ std::string Utf8ToLatin1(const std::string& utf8) {
 
 std::string Latin1ToUtf8(const std::string& latin1) {
   std::string out;
-  for (char ch : latin1) {
-    const unsigned char b = static_cast<unsigned char>(ch);
-    if (b < 0x80) {
-      out += ch;
-    } else {
-      out += char(0xC0 | (b >> 6));
-      out += char(0x80 | (b & 0x3F));
-    }
-  }
+  for (char ch : latin1) rtl::AppendUtf8(out, static_cast<unsigned char>(ch));
   return out;
 }
 
@@ -84,7 +76,7 @@ Clipboard::Clipboard(::Display* dpy, ::Window window) : dpy_(dpy), window_(windo
 }
 
 void Clipboard::Set(const std::string& cp1252, Time time) {
-  owned_utf8_ = gdi::Cp1252ToUtf8(ToLinuxLines(cp1252));
+  owned_utf8_ = rtl::Cp1252ToUtf8(ToLinuxLines(cp1252));
   XSetSelectionOwner(dpy_, clipboard_, window_, time);
   owned_ = XGetSelectionOwner(dpy_, clipboard_) == window_;
   XFlush(dpy_);
@@ -262,7 +254,7 @@ std::string Clipboard::ReadReply(Atom property, Deadline deadline, bool& ok) {
 
 std::string Clipboard::Get(Time time, int deadline_ms) {
   if (owned_ && XGetSelectionOwner(dpy_, clipboard_) == window_)
-    return ToWindowsLines(gdi::Utf8ToCp1252(owned_utf8_));
+    return ToWindowsLines(rtl::Utf8ToCp1252(owned_utf8_));
   if (XGetSelectionOwner(dpy_, clipboard_) == None) return "";
   const Deadline deadline =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(deadline_ms);
@@ -284,7 +276,7 @@ std::string Clipboard::Get(Time time, int deadline_ms) {
       return "";
     }
     if (target == XA_STRING) data = Latin1ToUtf8(data);
-    return ToWindowsLines(gdi::Utf8ToCp1252(data));
+    return ToWindowsLines(rtl::Utf8ToCp1252(data));
   }
   return "";
 }

@@ -3,7 +3,7 @@
 #include <X11/X.h>
 #include <X11/keysym.h>
 
-#include "gdi/cp1252.h"
+#include "rtl/cp1252.h"
 #include "win/win.h"
 
 namespace display::x11 {
@@ -140,7 +140,7 @@ TranslatedKey TranslateKey(unsigned long base_keysym, unsigned long typed_keysym
   char32_t c = KeysymToUnicode(typed_keysym);
   if (c == 0 && latin1_len == 1) c = static_cast<unsigned char>(latin1[0]);
   if (c >= 0x20 && c != 0x7F) {
-    const int b = gdi::UnicodeToCp1252(c);
+    const int b = rtl::UnicodeToCp1252(c);
     if (b > 0) key.typed = static_cast<unsigned char>(b);
   }
   return key;

@@ -31,9 +31,9 @@
 #include <memory>
 #include <tuple>
 
-#include "gdi/cp1252.h"
 #include "gdi/font_files.h"
 #include "rtl/ascii.h"
+#include "rtl/cp1252.h"
 
 namespace gdi {
 namespace {
@@ -287,7 +287,7 @@ namespace {
 // when FreeType fails part of the way.
 void Render(const FontData& data, unsigned char byte, Glyph& g) {
   FT_Face face = data.face;
-  const FT_UInt index = FT_Get_Char_Index(face, FT_ULong(Cp1252ToUnicode(byte)));
+  const FT_UInt index = FT_Get_Char_Index(face, FT_ULong(rtl::Cp1252ToUnicode(byte)));
   if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_LIGHT) != 0) return;
   FT_GlyphSlot slot = face->glyph;
   if (data.oblique) FT_GlyphSlot_Oblique(slot);

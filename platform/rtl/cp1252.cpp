@@ -1,5 +1,8 @@
 #include "rtl/cp1252.h"
 
+#include <cstdio>
+#include <optional>
+
 namespace rtl {
 namespace {
 
@@ -10,17 +13,45 @@ constexpr char32_t kHigh[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
+bool IsContinuation(unsigned char b) {
+  return (b & 0xC0) == 0x80;
+}
+
+// The one conversion loop: with a REPLACEMENT every bad sequence or character becomes it;
+// without one the first is refused.
+bool ConvertUtf8ToCp1252(std::string_view utf8, std::optional<char> replacement,
+                         std::string& out, std::string& error) {
+  out.clear();
+  out.reserve(utf8.size());
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const Utf8Char ch = DecodeUtf8(utf8.substr(i));
+    if (ch.length == 0) {
+      if (!replacement) {
+        error = "malformed UTF-8 at byte " + std::to_string(i + 1);
+        return false;
+      }
+      out += *replacement;
+      ++i;  // resynchronise on the next byte that can start a sequence
+      while (i < utf8.size() && IsContinuation(static_cast<unsigned char>(utf8[i]))) ++i;
+      continue;
+    }
+    const int byte = UnicodeToCp1252(ch.code_point);
+    if (byte < 0) {
+      if (!replacement) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "U+%04X", unsigned(ch.code_point));
+        error = "the character " + std::string(utf8.substr(i, ch.length)) + " (" + hex +
+                ") is not in Windows-1252";
+        return false;
+      }
+      out += *replacement;
+    } else {
+      out += char(byte);
+    }
+    i += ch.length;
   }
+  return true;
 }
 
 }  // namespace
@@ -37,6 +68,53 @@ int UnicodeToCp1252(char32_t c) {
   return -1;
 }
 
+Utf8Char DecodeUtf8(std::string_view text) {
+  if (text.empty()) return {};
+  const auto lead = static_cast<unsigned char>(text[0]);
+  if (lead < 0x80) return {lead, 1};
+  std::size_t length = 0;
+  char32_t c = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    c = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    c = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    c = lead & 0x07;
+  } else {
+    return {};  // a continuation byte, an overlong lead (0xC0, 0xC1) or past U+10FFFF
+  }
+  if (text.size() < length) return {};
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto b = static_cast<unsigned char>(text[k]);
+    if (!IsContinuation(b)) return {};
+    c = (c << 6) | (b & 0x3F);
+  }
+  const bool overlong = (length == 3 && c < 0x800) || (length == 4 && c < 0x10000);
+  if (overlong || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return {};
+  return {c, length};
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += char(c);
+  } else if (c < 0x800) {
+    out += char(0xC0 | (c >> 6));
+    out += char(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += char(0xE0 | (c >> 12));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  } else {
+    out += char(0xF0 | (c >> 18));
+    out += char(0x80 | ((c >> 12) & 0x3F));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  }
+}
+
 std::string Cp1252ToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -44,35 +122,14 @@ std::string Cp1252ToUtf8(std::string_view text) {
   return out;
 }
 
-std::string Utf8ToCp1252(std::string_view s, char replacement) {
-  std::string out;
-  out.reserve(s.size());
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const unsigned char b = static_cast<unsigned char>(s[i]);
-    int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-    char32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-    bool ok = len > 0 && i + std::size_t(len) <= s.size();
-    for (int k = 1; ok && k < len; ++k) {
-      const unsigned char cont = static_cast<unsigned char>(s[i + std::size_t(k)]);
-      if ((cont & 0xC0) != 0x80) ok = false;
-      c = c << 6 | (cont & 0x3F);
-    }
-    // Overlong forms and surrogates are malformed too.
-    if (ok && ((len == 2 && c < 0x80) || (len == 3 && c < 0x800) || (len == 4 && c < 0x10000) ||
-               (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF))
-      ok = false;
-    if (!ok) {
-      out += replacement;
-      ++i;  // resynchronise on the next byte
-      while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-      continue;
-    }
-    const int byte = UnicodeToCp1252(c);
-    out += byte < 0 ? replacement : char(byte);
-    i += std::size_t(len);
-  }
+std::string Utf8ToCp1252(std::string_view utf8, char replacement) {
+  std::string out, unused;
+  ConvertUtf8ToCp1252(utf8, replacement, out, unused);
   return out;
+}
+
+bool Utf8ToCp1252Strict(std::string_view utf8, std::string& out, std::string& error) {
+  return ConvertUtf8ToCp1252(utf8, std::nullopt, out, error);
 }
 
 }  // namespace rtl

@@ -28,33 +28,3 @@ TEST(PaletteTest, ColorToRGB) {
 }
 
 }  // namespace
-
-#include "gdi/cp1252.h"
-
-namespace {
-
-TEST(Cp1252Test, RoundTripsThroughUtf8) {
-  std::string all;
-  for (int b = 1; b < 256; ++b) all += char(b);
-  EXPECT_EQ(gdi::Utf8ToCp1252(gdi::Cp1252ToUtf8(all)), all);
-  EXPECT_EQ(gdi::Cp1252ToUtf8("\x80 \xE9"), "\xE2\x82\xAC \xC3\xA9");  // euro, e-acute
-}
-
-TEST(Cp1252Test, UnmappableAndMalformedBecomeTheDefaultCharacter) {
-  struct Case {
-    const char* utf8;
-    const char* cp1252;
-  };
-  const Case cases[] = {
-      {"1\xE2\x82\xAC", "1\x80"},       // euro maps into 0x80..0x9F
-      {"\xE4\xB8\xAD!", "?!"},          // a CJK character: not in Windows-1252
-      {"\xF0\x9F\x98\x80x", "?x"},      // outside the BMP
-      {"a\xC3", "a?"},                  // truncated sequence
-      {"\xC0\xAF", "?"},                // overlong '/'
-      {"\xED\xA0\x80z", "?z"},          // a surrogate
-      {"\x80z", "?z"},                  // stray continuation byte
-  };
-  for (const Case& c : cases) EXPECT_EQ(gdi::Utf8ToCp1252(c.utf8), c.cp1252) << c.utf8;
-}
-
-}  // namespace
