@@ -109,6 +109,130 @@ void ApplyControl(ScriptKey& key, bool character_key) {
     key.typed = 0;
 }
 
+// What a command gets to read: the argument from after the one space behind the keyword to
+// the end of the line, as written ("type  a" types a blank and an "a"), in Windows-1252 and as
+// it stands in the UTF-8 line.
+struct CommandArgument {
+  std::string_view keyword;
+  std::string_view text;
+  bool given = false;  // there was a space after the keyword
+  std::string_view utf8;
+};
+// Fills COMMAND from ARGUMENT; false with ERROR when the argument is not what it takes.
+using CommandParser = bool (*)(const CommandArgument& argument, ScriptCommand& command,
+                               std::string& error);
+
+bool ParseKeys(const CommandArgument& argument, ScriptCommand& command, std::string& error) {
+  const std::string_view names = argument.text;
+  std::size_t i = 0;
+  while (i < names.size()) {
+    while (i < names.size() && IsBlank(names[i])) ++i;
+    std::size_t end = i;
+    while (end < names.size() && !IsBlank(names[end])) ++end;
+    if (end == i) break;
+    ScriptKey key;
+    if (!ParseKeyName(names.substr(i, end - i), key, error)) return false;
+    command.keys.push_back(key);
+    i = end;
+  }
+  if (command.keys.empty()) {
+    error = "key needs at least one key name";
+    return false;
+  }
+  return true;
+}
+
+bool ParseType(const CommandArgument& argument, ScriptCommand& command, std::string& error) {
+  if (!argument.given) {
+    error = "type needs a text";
+    return false;
+  }
+  for (const char c : argument.text) {
+    ScriptKey key;
+    if (!KeyForCharacter(static_cast<unsigned char>(c), key)) {
+      error = "type cannot type the control character " + rtl::EscapeText(std::string_view(&c, 1));
+      return false;
+    }
+    command.keys.push_back(key);
+  }
+  return true;
+}
+
+bool ParseClick(const CommandArgument& argument, ScriptCommand& command, std::string& error) {
+  const std::string_view name = TrimBlanks(argument.text);
+  if (!IsIdentifier(name)) {
+    error = name.empty() ? "click needs a control name"
+                         : "click needs a control name, not " + Quoted(name);
+    return false;
+  }
+  command.text = std::string(name);
+  return true;
+}
+
+bool ParseClipboard(const CommandArgument& argument, ScriptCommand& command, std::string& error) {
+  std::string message;
+  if (!rtl::UnescapeText(argument.text, command.text, message)) {
+    error = "clipboard: " + message;
+    return false;
+  }
+  return true;
+}
+
+bool ParseNothing(const CommandArgument& argument, ScriptCommand&, std::string& error) {
+  if (!TrimBlanks(argument.text).empty()) {
+    error = std::string(argument.keyword) + " takes nothing after it";
+    return false;
+  }
+  return true;
+}
+
+bool ParseTrace(const CommandArgument& argument, ScriptCommand& command, std::string& error) {
+  const std::string_view state = TrimBlanks(argument.text);
+  if (state != "on" && state != "off") {
+    error = "trace needs on or off";
+    return false;
+  }
+  command.on = state == "on";
+  return true;
+}
+
+bool ParseScreenshot(const CommandArgument& argument, ScriptCommand& command,
+                     std::string& error) {
+  if (argument.text.empty()) {
+    error = "screenshot needs a file name";
+    return false;
+  }
+  command.text = std::string(argument.utf8);  // the file name keeps its UTF-8 spelling
+  return true;
+}
+
+struct CommandSpec {
+  std::string_view keyword;
+  ScriptCommand::Kind kind;
+  CommandParser parse;
+};
+using Kind = ScriptCommand::Kind;
+constexpr CommandSpec kCommands[] = {
+    {"key", Kind::Keys, ParseKeys},
+    {"type", Kind::Type, ParseType},
+    {"click", Kind::Click, ParseClick},
+    {"clipboard", Kind::Clipboard, ParseClipboard},
+    {"dump", Kind::Dump, ParseNothing},
+    {"trace", Kind::Trace, ParseTrace},
+    {"screenshot", Kind::Screenshot, ParseScreenshot},
+    {"close", Kind::Close, ParseNothing},
+};
+
+std::string UnknownCommandError(std::string_view keyword) {
+  std::string error = "unknown command " + Quoted(keyword) + " (";
+  const std::size_t count = std::size(kCommands);
+  for (std::size_t i = 0; i < count; ++i) {
+    error += i == 0 ? "" : i + 1 == count ? " or " : ", ";
+    error += kCommands[i].keyword;
+  }
+  return error + ")";
+}
+
 bool ParseLine(std::string_view utf8_line, int line_number, std::vector<ScriptCommand>& out,
                std::string& error) {
   std::string line;
@@ -119,94 +243,25 @@ bool ParseLine(std::string_view utf8_line, int line_number, std::vector<ScriptCo
 
   std::size_t keyword_end = start;
   while (keyword_end < line.size() && line[keyword_end] != ' ') ++keyword_end;
-  const std::string_view keyword = std::string_view(line).substr(start, keyword_end - start);
-  const bool has_argument = keyword_end < line.size();
-  // The argument runs from after the one space behind the keyword to the end of the line, as
-  // written: "type  a" types a blank and an "a".
-  const std::size_t argument_start = has_argument ? keyword_end + 1 : line.size();
-  const std::string_view argument = std::string_view(line).substr(argument_start);
+  CommandArgument argument;
+  argument.keyword = std::string_view(line).substr(start, keyword_end - start);
+  argument.given = keyword_end < line.size();
+  const std::size_t argument_start = argument.given ? keyword_end + 1 : line.size();
+  argument.text = std::string_view(line).substr(argument_start);
+  // Everything before the argument is ASCII, so it starts at the same byte in the UTF-8 line.
+  argument.utf8 = utf8_line.substr(argument_start);
 
-  ScriptCommand command;
-  command.line = line_number;
-  using Kind = ScriptCommand::Kind;
-  if (keyword == "key") {
-    command.kind = Kind::Keys;
-    std::size_t i = 0;
-    while (i < argument.size()) {
-      while (i < argument.size() && IsBlank(argument[i])) ++i;
-      std::size_t end = i;
-      while (end < argument.size() && !IsBlank(argument[end])) ++end;
-      if (end == i) break;
-      ScriptKey key;
-      if (!ParseKeyName(argument.substr(i, end - i), key, error)) return false;
-      command.keys.push_back(key);
-      i = end;
-    }
-    if (command.keys.empty()) {
-      error = "key needs at least one key name";
-      return false;
-    }
-  } else if (keyword == "type") {
-    command.kind = Kind::Type;
-    if (!has_argument) {
-      error = "type needs a text";
-      return false;
-    }
-    for (const char c : argument) {
-      ScriptKey key;
-      if (!KeyForCharacter(static_cast<unsigned char>(c), key)) {
-        error = "type cannot type the control character " +
-                rtl::EscapeText(std::string_view(&c, 1));
-        return false;
-      }
-      command.keys.push_back(key);
-    }
-  } else if (keyword == "click") {
-    command.kind = Kind::Click;
-    const std::string_view name = TrimBlanks(argument);
-    if (!IsIdentifier(name)) {
-      error = name.empty() ? "click needs a control name"
-                           : "click needs a control name, not " + Quoted(name);
-      return false;
-    }
-    command.text = std::string(name);
-  } else if (keyword == "clipboard") {
-    command.kind = Kind::Clipboard;
-    std::string message;
-    if (!rtl::UnescapeText(argument, command.text, message)) {
-      error = "clipboard: " + message;
-      return false;
-    }
-  } else if (keyword == "dump" || keyword == "close") {
-    command.kind = keyword == "dump" ? Kind::Dump : Kind::Close;
-    if (!TrimBlanks(argument).empty()) {
-      error = std::string(keyword) + " takes nothing after it";
-      return false;
-    }
-  } else if (keyword == "trace") {
-    command.kind = Kind::Trace;
-    const std::string_view state = TrimBlanks(argument);
-    if (state != "on" && state != "off") {
-      error = "trace needs on or off";
-      return false;
-    }
-    command.on = state == "on";
-  } else if (keyword == "screenshot") {
-    command.kind = Kind::Screenshot;
-    if (argument.empty()) {
-      error = "screenshot needs a file name";
-      return false;
-    }
-    // Everything before the argument is ASCII, so it starts at the same byte in the UTF-8
-    // line; the file name keeps its UTF-8 spelling.
-    command.text = std::string(utf8_line.substr(argument_start));
-  } else {
-    error = "unknown command " + Quoted(keyword) +
-            " (key, type, click, clipboard, dump, trace, screenshot or close)";
-    return false;
+  for (const CommandSpec& spec : kCommands) {
+    if (spec.keyword != argument.keyword) continue;
+    ScriptCommand command;
+    command.line = line_number;
+    command.kind = spec.kind;
+    if (!spec.parse(argument, command, error)) return false;
+    out.push_back(std::move(command));
+    return true;
   }
-  out.push_back(std::move(command));
-  return true;
+  error = UnknownCommandError(argument.keyword);
+  return false;
 }
 
 }  // namespace
