@@ -363,16 +363,7 @@ bool TtyDisplay::DrainInput() {
 void TtyDisplay::HandleChar(int code, bool is_function) {
   if (in_paste_) {
     if (is_function && code == tty::kPasteEndCode) return FinishPaste();
-    if (is_function) return;
-    if (code == '\r' || code == '\n') {
-      // Line breaks come as CR, LF or CR LF; the platform's text uses CR LF.
-      if (!(code == '\n' && last_paste_cr_)) paste_ += "\r\n";
-      last_paste_cr_ = code == '\r';
-      return;
-    }
-    last_paste_cr_ = false;
-    const int b = rtl::UnicodeToCp1252(char32_t(code));
-    paste_ += b < 0 ? '?' : char(b);
+    if (!is_function) paste_.Add(char32_t(code));
     return;
   }
   if (escape_sequence_ != EscapeSequence::None && !is_function) {
@@ -430,8 +421,7 @@ void TtyDisplay::HandleChar(int code, bool is_function) {
     case tty::KeyAction::Mouse: return HandleMouse();
     case tty::KeyAction::PasteStart:
       in_paste_ = true;
-      last_paste_cr_ = false;
-      paste_.clear();
+      paste_.Start();
       return;
     case tty::KeyAction::PasteEnd: return;
   }
@@ -440,7 +430,7 @@ void TtyDisplay::HandleChar(int code, bool is_function) {
 // A pasted text goes to the clipboard and is pasted as Shift+Insert pastes.
 void TtyDisplay::FinishPaste() {
   in_paste_ = false;
-  win::SetClipboardText(paste_);
+  win::SetClipboardText(paste_.Text());
   win::InputKeyDown(win::VK_INSERT, win::MOD_SHIFT, 0);
   win::InputKeyUp(win::VK_INSERT, win::MOD_SHIFT);
 }

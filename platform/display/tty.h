@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "display/tty_keys.h"
 #include "win/double_click.h"
 #include "gdi/cell_grid.h"
 #include "gdi/gdi.h"
@@ -80,8 +81,7 @@ class TtyDisplay final : public win::Display {
   EscapeSequence escape_sequence_ = EscapeSequence::None;  // dropping an unknown one
   bool repaint_requested_ = false;
   bool in_paste_ = false;
-  bool last_paste_cr_ = false;
-  std::string paste_;  // Windows-1252
+  tty::PastedText paste_;
   win::DoubleClickDetector double_click_;  // on cell centres: only the same cell counts
   win::HWND drag_top_ = 0;            // the window a held button went down in
 };

@@ -125,4 +125,18 @@ TtyKey TranslateTtyKey(int code, bool is_function, std::string_view name, bool a
   return is_function ? Function(code, name, alt) : Character(code, alt);
 }
 
+void PastedText::Add(char32_t code) {
+  if (code == '\r' || code == '\n') {
+    // Line breaks come as CR, LF or CR LF; the platform's text uses CR LF.
+    const bool second_half = code == '\n' && last_cr_;
+    last_cr_ = code == '\r';
+    if (!second_half && text_.size() + 2 <= kLimit) text_ += "\r\n";
+    return;
+  }
+  last_cr_ = false;
+  if (text_.size() >= kLimit) return;
+  const int b = rtl::UnicodeToCp1252(code);
+  text_ += b < 0 ? '?' : char(b);
+}
+
 }  // namespace display::tty

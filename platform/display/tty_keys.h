@@ -2,6 +2,8 @@
 // Windows-1252 characters. Pure functions, tested without a terminal.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace display::tty {
@@ -30,5 +32,25 @@ inline constexpr int kPasteStartCode = 0x7F00, kPasteEndCode = 0x7F01;
 // ncurses' keyname of a key code ("kLFT5" for extended keys), or empty. ALT: the key came right
 // after a lone Escape, which is how terminals send Alt with a key.
 TtyKey TranslateTtyKey(int code, bool is_function, std::string_view name, bool alt);
+
+// The text of a bracketed paste as it arrives, in Windows-1252 with CR LF line ends. It keeps
+// at most kLimit characters, an edit window's whole text: the rest of a longer paste (or of
+// one whose end marker never comes) is dropped as it arrives.
+class PastedText {
+ public:
+  static constexpr std::size_t kLimit = 30000;
+
+  void Start() {
+    text_.clear();
+    last_cr_ = false;
+  }
+  // A character of the paste (a Unicode code point; CR, LF and CR LF are line breaks).
+  void Add(char32_t code);
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
+  bool last_cr_ = false;
+};
 
 }  // namespace display::tty

@@ -72,6 +72,22 @@ TEST(TtyKeys, TranslatesTheKeysThePlatformNeeds) {
   }
 }
 
+// Pasted text: line breaks of every kind become CR LF, characters Windows-1252 lacks become
+// "?", and a paste longer than an edit window's text (or one that never ends) stops growing.
+TEST(TtyPaste, CollectsLinesAndCharactersUpToTheLimit) {
+  display::tty::PastedText p;
+  p.Start();
+  for (char32_t c : std::u32string(U"1\r2\n3\r\n4\u20AC\u4E00")) p.Add(c);
+  EXPECT_EQ(p.Text(), "1\r\n2\r\n3\r\n4\x80?");
+
+  p.Start();
+  for (int i = 0; i < 1000000; ++i) p.Add(i % 100 == 99 ? U'\n' : U'7');
+  EXPECT_EQ(p.Text().size(), display::tty::PastedText::kLimit);
+  EXPECT_EQ(p.Text().substr(0, 4), "7777");
+  p.Start();
+  EXPECT_EQ(p.Text(), "");
+}
+
 TEST(TtyColors, MapsToEachDepth) {
   using display::tty::ColorDepth;
   using display::tty::TerminalColor;
