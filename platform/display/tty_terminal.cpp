@@ -2,6 +2,7 @@
 
 #include <curses.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/types.h>
 #include <term.h>
@@ -28,16 +29,28 @@ struct Saved {
 };
 Saved g;
 
+// Writes without ever blocking for long: when nobody reads the terminal (a stopped pane, flow
+// control), the bytes that do not get out within kStallMs of no progress are dropped, so that
+// a restore on the way out cannot hold the program up. Only async-signal-safe calls; the
+// descriptor's own flags (shared with the shell) are put back.
+constexpr int kStallMs = 200;
+
 void WriteAll(int fd, const char* p, std::size_t n) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0 && !(flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
   while (n > 0) {
     const ssize_t w = ::write(fd, p, n);
     if (w < 0) {
       if (errno == EINTR) continue;
-      return;
+      if (errno != EAGAIN && errno != EWOULDBLOCK) break;
+      pollfd pfd{fd, POLLOUT, 0};
+      if (::poll(&pfd, 1, kStallMs) <= 0) break;
+      continue;
     }
     p += w;
     n -= std::size_t(w);
   }
+  if (flags >= 0 && !(flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, flags);
 }
 
 void Append(const char* s) {
@@ -73,7 +86,8 @@ void ReleaseHeldOutput() {
 void RestoreFromSignal() {
   if (!g.active.exchange(false)) return;
   WriteAll(g.out_fd, g.leave_seq, g.leave_len);
-  ::tcsetattr(g.in_fd, TCSADRAIN, &g.shell_mode);
+  // At once, not after the output drains: that would wait on a terminal nobody reads.
+  ::tcsetattr(g.in_fd, TCSANOW, &g.shell_mode);
   ReleaseHeldOutput();
 }
 
@@ -83,18 +97,46 @@ void OnFatalSignal(int sig) {
   ::raise(sig);
 }
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Every signal whose default action ends the program (the real-time ones too, below).
+constexpr int kSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                            SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+                            SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGPWR,
+                            SIGSYS};
+
+// Which signals get our handler: all but those ignored when the session opens (seen before
+// ncurses puts its own on some), so that one the program was started with ignored (nohup's
+// SIGHUP) stays ignored.
+bool g_handled[NSIG] = {};
+
+template <class F>
+void ForEachEndingSignal(F f) {
+  for (int sig : kSignals) f(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) f(sig);
+}
+
+void NoteDefaultSignals() {
+  ForEachEndingSignal([](int sig) {
+    struct sigaction old {};
+    g_handled[sig] = ::sigaction(sig, nullptr, &old) == 0 &&
+                     ((old.sa_flags & SA_SIGINFO) || old.sa_handler != SIG_IGN);
+  });
+}
 
 void InstallSignalHandlers() {
   struct sigaction sa {};
   sa.sa_handler = OnFatalSignal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESETHAND | SA_NODEFER;
-  for (int sig : kSignals) ::sigaction(sig, &sa, nullptr);
+  ForEachEndingSignal([&](int sig) {
+    if (g_handled[sig]) ::sigaction(sig, &sa, nullptr);
+  });
 }
 
 void RemoveSignalHandlers() {
-  for (int sig : kSignals) ::signal(sig, SIG_DFL);
+  ForEachEndingSignal([](int sig) {
+    if (g_handled[sig]) ::signal(sig, SIG_DFL);
+    g_handled[sig] = false;
+  });
 }
 
 TerminalSession* g_session = nullptr;
@@ -164,6 +206,7 @@ std::unique_ptr<TerminalSession> TerminalSession::Open(std::string& error) {
     error = "cannot open the terminal's streams";
     return nullptr;
   }
+  NoteDefaultSignals();
   s->screen_ = newterm(term, s->out_, s->in_);
   if (!s->screen_) {
     error = std::string("cannot start the terminal \"") + term + "\"";

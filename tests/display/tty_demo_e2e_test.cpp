@@ -1,6 +1,12 @@
 // The tty display end to end: the demo window of the system classes run in tmux.
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <poll.h>
 
 #include <chrono>
 #include <iostream>
@@ -132,8 +138,12 @@ TEST_F(TtyDemo, InterruptAndFatalSignalsRestoreTheTerminal) {
     int signal;  // 0: Ctrl+C typed
     int status;
   };
+  // Every signal whose default action ends the program, a real-time one among them.
   for (const Case c : {Case{"Ctrl+C", 0, 130}, Case{"SIGTERM", SIGTERM, 143},
-                       Case{"SIGSEGV", SIGSEGV, 139}}) {
+                       Case{"SIGSEGV", SIGSEGV, 139}, Case{"SIGUSR1", SIGUSR1, 138},
+                       Case{"SIGALRM", SIGALRM, 142}, Case{"SIGXCPU", SIGXCPU, 152},
+                       Case{"SIGSYS", SIGSYS, 159}, Case{"SIGTRAP", SIGTRAP, 133},
+                       Case{"SIGRTMIN+3", SIGRTMIN + 3, 128 + SIGRTMIN + 3}}) {
     SCOPED_TRACE(c.what);
     auto t = Start();
     if (c.signal == 0) {
@@ -147,6 +157,49 @@ TEST_F(TtyDemo, InterruptAndFatalSignalsRestoreTheTerminal) {
     ExpectRestored(*t);
     EXPECT_EQ(t->Screen().find("Alt+F4, F10"), std::string::npos) << t->Screen();
   }
+}
+
+// A terminal that nobody reads (its output stopped, the program stuck writing a redraw): the
+// first SIGTERM still ends the program, since the restore on the way out never waits long.
+TEST(TtyDemoUnread, SigtermEndsTheProgramWhenNobodyReadsTheTerminal) {
+  int master = -1;
+  winsize size{30, 100, 0, 0};
+  const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    setenv("TERM", "xterm-256color", 1);
+    execl(kDemo, kDemo, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Let it draw, then stop its output (XOFF) and make it redraw until its writes block.
+  char buf[65536];
+  for (int i = 0; i < 50; ++i) {
+    usleep(20000);
+    while (true) {
+      pollfd p{master, POLLIN, 0};
+      if (poll(&p, 1, 0) <= 0 || read(master, buf, sizeof buf) <= 0) break;
+    }
+  }
+  ASSERT_EQ(write(master, "\x13", 1), 1);
+  for (int i = 0; i < 40; ++i) {
+    size.ws_col = static_cast<unsigned short>(i % 2 ? 100 : 90);
+    ioctl(master, TIOCSWINSZ, &size);
+    usleep(20000);
+  }
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  int status = 0;
+  pid_t done = 0;
+  for (int i = 0; i < 500 && done == 0; ++i) {  // up to 5 seconds; a hang is for ever
+    done = waitpid(pid, &status, WNOHANG);
+    if (done == 0) usleep(10000);
+  }
+  if (done == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  close(master);
+  ASSERT_EQ(done, pid) << "still running after SIGTERM";
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
 }
 
 TEST_F(TtyDemo, TooSmallTerminalSaysSoAndResizingRedraws) {

@@ -14,7 +14,7 @@ coinfold_add_test(NAME tty_cells_test SOURCES tty_cells_test.cpp LIBS coinfold_g
 
 # End to end in tmux (skipped when tmux is missing). Not under the sanitizers: the programs
 # run in their own terminals, and the signal tests end them by signals.
-coinfold_add_test(NAME tty_demo_e2e_test SOURCES tty_demo_e2e_test.cpp LIBS LABELS tty nosan)
+coinfold_add_test(NAME tty_demo_e2e_test SOURCES tty_demo_e2e_test.cpp LIBS util LABELS tty nosan)
 target_compile_definitions(tty_demo_e2e_test PRIVATE TTY_DEMO="$<TARGET_FILE:tty_demo>")
 add_dependencies(tty_demo_e2e_test tty_demo)
 
