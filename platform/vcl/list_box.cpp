@@ -88,10 +88,15 @@ void TListBox::SetItemIndex(int index) {
   SendMessage(Handle(), LB_SETCURSEL, WPARAM(index), 0);
 }
 
+// A standard (not owner-drawn) list box, the only kind here, keeps the value but draws its rows
+// as high as its font, so the rows grow with the font when the form is scaled.
 void TListBox::SetItemHeight(int value) {
-  if (value <= 0) return;
-  item_height_ = value;
-  if (HandleAllocated()) SendMessage(Handle(), LB_SETITEMHEIGHT, 0, value);
+  if (value > 0) item_height_ = value;
+}
+
+int TListBox::ItemHeight() const {
+  if (!HandleAllocated()) return item_height_;
+  return int(SendMessage(Handle(), LB_GETITEMHEIGHT, 0, 0));
 }
 
 void TListBox::SetBorderStyle(TBorderStyle value) {
@@ -110,7 +115,6 @@ void TListBox::CreateParams(TCreateParams& p) {
 
 void TListBox::CreateWnd() {
   TWinControl::CreateWnd();
-  SendMessage(Handle(), LB_SETITEMHEIGHT, 0, item_height_);
   if (saved_items_) {
     for (int i = 0; i < saved_items_->Count(); ++i) items_->Add(saved_items_->Get(i));
     saved_items_.reset();

@@ -21,7 +21,8 @@ class TListBox : public TWinControl {
   // -1: no selection.
   int ItemIndex() const;
   void SetItemIndex(int index);
-  int ItemHeight() const { return item_height_; }
+  // The rows' height: the font's while the list has its window.
+  int ItemHeight() const;
   void SetItemHeight(int value);
   bool MultiSelect() const { return multi_select_; }
   void SetMultiSelect(bool value) { multi_select_ = value; }

@@ -64,9 +64,17 @@ void PaintButton(HWND hwnd) {
   int ty = face.top + (face.Height() - ext.cy) / 2 + shift;
   DrawPrefixed(*dc, tx, ty, w->text, false);
   if (GetFocus() == hwnd) {
-    RECT fr{tx - 2, ty - 1, tx + ext.cx + 2, ty + ext.cy + 1};
-    fr = gdi::Intersect(fr, {face.left + 2, face.top + 2, face.right - 2, face.bottom - 2});
-    dc->DrawFocusRect(fr);
+    // A pixel of gap around the caption's ink: its cell less the internal leading on top.
+    const int leading = dc->GetTextMetrics().internal_leading;
+    RECT fr{tx - 2, ty + leading - 2, tx + ext.cx + 2, ty + ext.cy + 2};
+    // Inside the raised edge where there is room; on it where the caption leaves none (a
+    // small button), rather than through the descenders.
+    RECT inside{face.left + 2, face.top + 2, face.right - 2, face.bottom - 2};
+    if (fr.top < inside.top || fr.bottom > inside.bottom) {
+      inside.top = face.top;
+      inside.bottom = face.bottom;
+    }
+    dc->DrawFocusRect(gdi::Intersect(fr, inside));
   }
   EndPaint(hwnd, ps);
 }

@@ -92,6 +92,8 @@ void PaintList(HWND hwnd) {
     }
     if (focused && i == std::max(st->selected, 0)) dc->DrawFocusRect(row);
   }
+  // An empty list with the focus shows it on its first row, as it would on a first item.
+  if (focused && st->items.empty()) dc->DrawFocusRect({in.left, in.top, in.right, in.top + h});
   EndPaint(hwnd, ps);
 }
 

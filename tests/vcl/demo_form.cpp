@@ -116,6 +116,7 @@ object DemoForm: TDemoForm
     Top = 110
     Width = 300
     Height = 100
+    ItemHeight = 20
     TabOrder = 5
     Items = ('a' 'b')
   end

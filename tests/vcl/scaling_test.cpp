@@ -49,6 +49,9 @@ TEST_P(ScalingAtPpi, FontFollowsTheScreenAndControlsFollowTheTextHeight) {
   EXPECT_EQ(form->Edit1->Width(), scaled(120));
   EXPECT_EQ(form->Edit1->Height(), scaled(24));
   EXPECT_EQ(form->ListBox1->Top(), scaled(110));
+  // A standard list's rows are as high as its font, whatever ItemHeight the form recorded.
+  form->ListBox1->HandleNeeded();
+  EXPECT_EQ(form->ListBox1->ItemHeight(), measured);
   EXPECT_EQ(form->Edit3->Font().Height(), scaled(-12));
   // Controls on the form's font take the rescaled font as it is, without scaling it again.
   EXPECT_TRUE(form->Label1->ParentFont());

@@ -89,4 +89,43 @@ TEST_F(Button, DialogCodeTellsDefaultFromOrdinary) {
   EXPECT_EQ(SendMessage(button, WM_GETDLGCODE, 0, 0), LRESULT(DLGC_BUTTON | DLGC_DEFPUSHBUTTON));
 }
 
+// The focus rectangle keeps a pixel of gap around the caption, even on a button whose caption
+// fills it (the sample's buttons at 96 pixels per inch): no dot of it touches the caption's ink.
+TEST_F(Button, TheFocusRectangleKeepsAGapAroundTheCaption) {
+  const gdi::HFONT font = gdi::CreateFont(gdi::FontSpec{"System", -14});
+  SendMessage(button, WM_SETFONT, WPARAM(font), 0);
+  for (int height : {21, 28, 40}) {
+    SCOPED_TRACE(height);
+    MoveWindow(button, 10, 10, 150, height, true);
+    SetFocus(edit);
+    UpdateAllWindows();
+    const gdi::Surface plain = *GetWindowSurface(form);
+    SetFocus(button);
+    UpdateAllWindows();
+    const gdi::Surface& focused = *GetWindowSurface(form);
+    const RECT br = GetWindowRect(button);
+    const POINT o = ClientToScreen(form, {0, 0});
+    const int left = br.left - o.x, top = br.top - o.y, right = br.right - o.x, bottom = br.bottom - o.y;
+    auto at = [](const gdi::Surface& s, int x, int y) {
+      return s.pixels[std::size_t(y * s.width + x)];
+    };
+    const std::uint32_t face = at(plain, left + 5, top + height / 2);
+    // The caption's ink: whatever is not the face inside the raised edge.
+    auto ink = [&](int x, int y) {
+      return x >= left + 4 && x < right - 4 && y >= top + 4 && y < bottom - 4 && at(plain, x, y) != face;
+    };
+    int dots = 0, touching = 0;
+    for (int y = top; y < bottom; ++y) {
+      for (int x = left; x < right; ++x) {
+        if (at(plain, x, y) == at(focused, x, y)) continue;
+        ++dots;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) touching += ink(x + dx, y + dy);
+      }
+    }
+    EXPECT_GT(dots, 100);
+    EXPECT_EQ(touching, 0);
+  }
+}
+
 }  // namespace

@@ -70,6 +70,25 @@ TEST_F(ListBox, ClearingRepaintsOnlyAListThatHadItems) {
   EXPECT_FALSE(display_.PresentLog().empty());
 }
 
+// With the focus and no items the list shows a focus rectangle on its empty first row.
+TEST_F(ListBox, AnEmptyListShowsTheFocusOnItsFirstRow) {
+  auto marked = [&] {
+    UpdateAllWindows();
+    const gdi::Surface& s = *GetWindowSurface(form);
+    const POINT o = ClientToScreen(form, {0, 0});
+    const RECT r = GetWindowRect(list);
+    int dark = 0;
+    for (int x = r.left - o.x + 4; x < r.right - o.x - 4; ++x)
+      dark += s.pixels[std::size_t((r.top - o.y + 2) * s.width + x)] != 0xFFFFFF;
+    return dark;
+  };
+  EXPECT_EQ(marked(), 0);
+  SetFocus(list);
+  EXPECT_GT(marked(), 50);
+  SetFocus(form);
+  EXPECT_EQ(marked(), 0);
+}
+
 TEST_F(ListBox, KeysMoveTheSelectionAndScrollItIntoView) {
   Add(12);
   SetFocus(list);

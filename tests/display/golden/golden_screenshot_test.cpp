@@ -77,6 +77,8 @@ const Case kCases[] = {
     {"negative_balance_red", 120, "key Tab Tab Tab\ntype 100\nkey Tab\n"},
     // Show Properties of Amount: the banner and the listing, the focus on Button1.
     {"listing_filled", 120, "click Button1\n"},
+    // Amounts longer than their fields show their right ends, cents and all.
+    {"long_amounts_right_end", 120, "key Tab Tab Tab\ntype 12345678901234\nkey Tab\n"},
 };
 
 class GoldenScreenshot : public ::testing::TestWithParam<Case> {};
