@@ -50,8 +50,6 @@ TCoinfold::TCoinfold(vcl::TComponent* owner) : vcl::TCustomEdit(owner) {
   SetWidth(185);
   SetHeight(30);
   SetAutoSize(false);
-  word_wrap_ = false;
-  want_returns_ = false;
   alignment_ = vcl::TAlignment::taRightJustify;
   SetColorNegative(vcl::clRed);
   SetColorPositive(vcl::clBlack);
@@ -187,9 +185,8 @@ void TCoinfold::KeyPress(char& key) {
 
 void TCoinfold::WMGetDlgCode(vcl::TMessage& message) {
   vcl::TCustomEdit::WndProc(message);
-  if (want_tabs_) message.Result |= LRESULT(DLGC_WANTTAB);
   // A multi-line edit window would claim every key; Return, Tab and Escape stay with the form.
-  if (!want_returns_) message.Result &= ~LRESULT(DLGC_WANTALLKEYS);
+  message.Result &= ~LRESULT(DLGC_WANTALLKEYS);
 }
 
 }  // namespace coinfold

@@ -44,11 +44,12 @@ class TCoinfold : public vcl::TCustomEdit {
   // read through the amount-text rules and rounded to a double.
   double NumericValue() const;
 
-  // The fixed settings behind the window style and the dialog-key answer.
+  // The fixed settings behind the window style and the dialog-key answer: right-aligned, one
+  // line that scrolls rather than wraps, and Return and Tab left to the form.
   vcl::TAlignment Alignment() const { return alignment_; }
-  bool WordWrap() const { return word_wrap_; }
-  bool WantReturns() const { return want_returns_; }
-  bool WantTabs() const { return want_tabs_; }
+  bool WordWrap() const { return false; }
+  bool WantReturns() const { return false; }
+  bool WantTabs() const { return false; }
   // The global memory block of the current (or last) native window, or the application's
   // instance handle when none could be had; 0 before the first window.
   win::HGLOBAL EditDataBlock() const { return edit_data_; }
@@ -79,9 +80,6 @@ class TCoinfold : public vcl::TCustomEdit {
   std::string format_;
   rtl::FloatPattern pattern_{""};  // format_, compiled
   vcl::TAlignment alignment_ = vcl::TAlignment::taLeftJustify;
-  bool word_wrap_ = false;
-  bool want_returns_ = false;
-  bool want_tabs_ = false;  // never assigned
   win::HGLOBAL edit_data_ = 0;
 
   bool Designing() const { return HasState(vcl::csDesigning); }

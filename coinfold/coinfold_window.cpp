@@ -13,8 +13,6 @@ namespace {
 
 // Indexed by the alignment: left, right, centre.
 constexpr DWORD kAlignmentStyles[] = {ES_LEFT, ES_RIGHT, ES_CENTER};
-// Indexed by word wrap (false, true): a wrapping window must not scroll horizontally.
-constexpr DWORD kWordWrapStyles[] = {0, ES_AUTOHSCROLL};
 
 // GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, and the block's size.
 constexpr UINT kEditDataFlags = GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE;
@@ -25,8 +23,8 @@ static_assert(kEditDataFlags == 0x2042);
 
 void TCoinfold::CreateParams(vcl::TCreateParams& params) {
   vcl::TCustomEdit::CreateParams(params);
-  params.Style = (params.Style & ~kWordWrapStyles[word_wrap_ ? 1 : 0]) | ES_MULTILINE |
-                 kAlignmentStyles[static_cast<int>(alignment_)] | ES_AUTOHSCROLL;
+  // One line that scrolls: the multi-line style only lets the text stand right-aligned.
+  params.Style |= ES_MULTILINE | kAlignmentStyles[static_cast<int>(alignment_)] | ES_AUTOHSCROLL;
 }
 
 void TCoinfold::CreateWindowHandle(const vcl::TCreateParams& params) {

@@ -134,24 +134,8 @@ void TCustomEdit::SetSelStart(int start) {
   SendMessage(Handle(), EM_SETSEL, 0, MAKELPARAM(s, s));
 }
 
-void TCustomEdit::SetSelLength(int length) {
-  const int start = SelStart();
-  const WORD e = WORD(std::clamp(start + length, 0, 0xFFFF));
-  SendMessage(Handle(), EM_SETSEL, 0, MAKELPARAM(WORD(start), e));
-}
-
-std::string TCustomEdit::SelText() const {
-  const std::string text = Text();
-  const auto start = std::size_t(std::min<int>(SelStart(), int(text.size())));
-  return text.substr(start, std::size_t(std::max(SelLength(), 0)));
-}
-
 void TCustomEdit::SelectAll() {
   SendMessage(Handle(), EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
-}
-
-void TCustomEdit::ClearSelection() {
-  SendMessage(Handle(), WM_CLEAR, 0, 0);
 }
 
 bool TCustomEdit::Modified() const {

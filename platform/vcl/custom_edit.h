@@ -40,10 +40,7 @@ class TCustomEdit : public TWinControl {
   int SelStart() const;
   int SelLength() const;
   void SetSelStart(int start);
-  void SetSelLength(int length);
-  std::string SelText() const;
   void SelectAll();
-  void ClearSelection();
   bool Modified() const;
 
   TNotifyEvent OnChange;

@@ -20,34 +20,6 @@ const TPropInfo* FindIn(const std::vector<TPropInfo>& props, std::string_view na
 
 }  // namespace
 
-const char* TypeKindName(TTypeKind kind) {
-  switch (kind) {
-    case TTypeKind::Integer:
-      return "Integer";
-    case TTypeKind::Boolean:
-      return "Boolean";
-    case TTypeKind::Float:
-      return "Float";
-    case TTypeKind::String:
-      return "String";
-    case TTypeKind::Color:
-      return "Color";
-    case TTypeKind::Enumeration:
-      return "Enumeration";
-    case TTypeKind::Set:
-      return "Set";
-    case TTypeKind::Class:
-      return "Class";
-    case TTypeKind::Component:
-      return "Component";
-    case TTypeKind::Method:
-      return "Method";
-    case TTypeKind::Binary:
-      return "Binary";
-  }
-  return "?";
-}
-
 bool TClassInfo::InheritsFrom(const TClassInfo& other) const {
   for (const TClassInfo* c = this; c; c = c->parent)
     if (c == &other) return true;

@@ -38,8 +38,6 @@ enum class TTypeKind {
   Binary,       // value: std::vector<std::uint8_t>
 };
 
-const char* TypeKindName(TTypeKind kind);
-
 using PropValue =
     std::variant<long long, bool, double, std::string, std::vector<std::uint8_t>, std::any>;
 

@@ -107,7 +107,7 @@ struct State {
   bool activating_for_focus = false;  // SetFocus activates the top level itself
 
   Caret caret;
-  std::vector<std::unique_ptr<gdi::DC>> dcs;  // handed out by BeginPaint/GetDC
+  std::vector<std::unique_ptr<gdi::DC>> dcs;  // handed out by BeginPaint
 
   std::map<HGLOBAL, GlobalBlock> blocks;
   GlobalAccount account;

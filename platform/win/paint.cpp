@@ -158,12 +158,6 @@ bool InvalidateRect(HWND hwnd, const RECT* rect, bool erase) {
   return true;
 }
 
-bool UpdateWindow(HWND hwnd) {
-  if (!Find(hwnd)) return false;
-  PaintTree(hwnd);
-  return true;
-}
-
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT& ps) {
   ps = PAINTSTRUCT{};
   Window* w = Find(hwnd);
@@ -182,16 +176,6 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT& ps) {
 
 void EndPaint(HWND, const PAINTSTRUCT& ps) {
   if (ps.hdc) FreeDC(ps.hdc);
-}
-
-HDC GetDC(HWND hwnd) {
-  Window* w = Find(hwnd);
-  if (!w) return nullptr;
-  return MakeDC(*w, ClientRectOf(*w));
-}
-
-void ReleaseDC(HWND, HDC dc) {
-  if (dc) FreeDC(dc);
 }
 
 const gdi::Surface* GetWindowSurface(HWND top_level) {
@@ -240,14 +224,6 @@ bool ShowCaret(HWND hwnd) {
   Caret& c = S().caret;
   if (!c.hwnd || (hwnd && hwnd != c.hwnd) || c.hide_count == 0) return false;
   --c.hide_count;
-  return true;
-}
-
-bool HideCaret(HWND hwnd) {
-  Caret& c = S().caret;
-  if (!c.hwnd || (hwnd && hwnd != c.hwnd)) return false;
-  ++c.hide_count;
-  RemoveCaret();
   return true;
 }
 

@@ -211,7 +211,6 @@ HWND GetCapture();
 // WM_PAINT to every window with an invalid region before it waits for input, parents before
 // children, and then presents the changed part of each top-level surface to the display.
 bool InvalidateRect(HWND hwnd, const RECT* rect, bool erase);  // nullptr: the whole client
-bool UpdateWindow(HWND hwnd);
 struct PAINTSTRUCT {
   HDC hdc = nullptr;
   bool fErase = false;
@@ -219,8 +218,6 @@ struct PAINTSTRUCT {
 };
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT& ps);  // clipped to the invalid part, children excluded
 void EndPaint(HWND hwnd, const PAINTSTRUCT& ps);
-HDC GetDC(HWND hwnd);     // the whole client area
-void ReleaseDC(HWND hwnd, HDC dc);
 // The surface a top-level window draws into (its client area).
 const gdi::Surface* GetWindowSurface(HWND top_level);
 // Paints everything pending now (what the loop does before waiting).
@@ -230,7 +227,6 @@ void UpdateAllWindows();
 bool CreateCaret(HWND hwnd, int width, int height);
 bool SetCaretPos(int x, int y);
 bool ShowCaret(HWND hwnd);
-bool HideCaret(HWND hwnd);
 bool DestroyCaret();
 // Where the caret is drawn now, for displays that blink it: its top-level window and its
 // rectangle in that window's surface. False when no caret is showing.
