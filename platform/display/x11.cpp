@@ -6,9 +6,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "rtl/cp1252.h"
@@ -45,6 +49,38 @@ int ConnectionLost(::Display*) {
 }
 
 gdi::Rect Whole(int w, int h) { return gdi::Rect{0, 0, w, h}; }
+
+// XOpenDisplay waits for ever on a server that accepts the connection and never answers; it
+// runs on a thread of its own, and a server silent for TIMEOUT_MS ends the program as a lost
+// connection does (status 1), since that thread cannot be called back.
+::Display* OpenWithin(const char* name, int timeout_ms) {
+  struct Result {
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    ::Display* dpy = nullptr;
+  };
+  auto result = std::make_shared<Result>();
+  const std::string wanted = name ? name : "";
+  std::thread([result, wanted, given = name != nullptr] {
+    ::Display* dpy = XOpenDisplay(given ? wanted.c_str() : nullptr);
+    std::lock_guard<std::mutex> lock(result->m);
+    result->dpy = dpy;
+    result->done = true;
+    result->cv.notify_one();
+  }).detach();
+  std::unique_lock<std::mutex> lock(result->m);
+  if (!result->cv.wait_for(lock, std::chrono::milliseconds(timeout_ms),
+                           [&] { return result->done; })) {
+    const char* shown = name ? name : std::getenv("DISPLAY");
+    std::fprintf(stderr,
+                 "coinfold: the X server \"%s\" took the connection but did not answer within "
+                 "%d ms\n",
+                 shown ? shown : "", timeout_ms);
+    std::_Exit(1);
+  }
+  return result->dpy;
+}
 
 }  // namespace
 
@@ -464,7 +500,10 @@ int PixelsPerInchFrom(const std::string& xft_dpi, int width_px, int width_mm) {
 
 std::unique_ptr<X11Display> X11Display::Open(const X11Options& options, std::string& error) {
   const char* name = options.display_name.empty() ? nullptr : options.display_name.c_str();
-  ::Display* dpy = XOpenDisplay(name);
+  int timeout_ms = options.connect_timeout_ms;
+  if (const char* env = std::getenv("COINFOLD_X11_TIMEOUT_MS"); env && *env)
+    timeout_ms = std::max(1, std::atoi(env));
+  ::Display* dpy = OpenWithin(name, timeout_ms);
   if (!dpy) {
     const char* shown = name ? name : std::getenv("DISPLAY");
     error = std::string("cannot open the X display \"") + (shown ? shown : "") + "\"";

@@ -19,6 +19,9 @@ struct X11Options {
   // Caret blink half-period in milliseconds; 0 keeps the caret steady. The environment
   // variable COINFOLD_CARET_BLINK_MS overrides it (tests that compare screenshots use 0).
   int caret_blink_ms = 530;
+  // How long the server may take to answer the connection; beyond it the program ends with
+  // status 1 and a message. The environment variable COINFOLD_X11_TIMEOUT_MS overrides it.
+  int connect_timeout_ms = 10000;
 };
 
 class X11Display final : public win::Display {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/select.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -639,6 +642,47 @@ TEST_F(X11DisplayTest, AWaitingPasteKeepsTheWindowPainted) {
   XDestroyImage(image);
   EXPECT_EQ(shown, 0xFFFFFFu) << "the white field, not the black cover";
   StopOwner(owner);
+}
+
+// A server that takes the connection and never answers: the program ends after the timeout
+// with status 1 and a message naming the display, instead of hanging in XOpenDisplay.
+TEST(X11Connect, AServerThatNeverAnswersEndsTheProgramWithAMessage) {
+  mkdir("/tmp/.X11-unix", 01777);
+  const std::string number = std::to_string(700 + getpid() % 200);
+  const std::string path = "/tmp/.X11-unix/X" + number;
+  unlink(path.c_str());
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(listen(listener, 4), 0);  // connections wait in the backlog, never answered
+  int err[2];
+  ASSERT_EQ(pipe(err), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(err[1], 2);
+    setenv("COINFOLD_X11_TIMEOUT_MS", "300", 1);
+    display::X11Options options;
+    options.display_name = ":" + number;
+    std::string error;
+    auto d = display::X11Display::Open(options, error);
+    _exit(d ? 0 : 3);
+  }
+  close(err[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  std::string message;
+  char buf[512];
+  for (ssize_t n; (n = read(err[0], buf, sizeof buf)) > 0;) message.append(buf, std::size_t(n));
+  close(err[0]);
+  close(listener);
+  unlink(path.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_NE(message.find("\":" + number + "\" took the connection but did not answer within 300 ms"),
+            std::string::npos)
+      << message;
 }
 
 }  // namespace
