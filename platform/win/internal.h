@@ -5,9 +5,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "rtl/profile.h"
 #include "win/win.h"
 #include "win/window_table.h"
 
@@ -121,6 +123,7 @@ struct State {
   std::function<void(const std::string&, const std::string&)> box_observer;
   std::string profile_path;
   bool profile_loaded = false;
+  std::optional<rtl::Profile> profile;  // read at the first GetProfileString after the path
 };
 
 // The window system's state, made on first use. Inline: nearly every call of the window system

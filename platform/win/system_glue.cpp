@@ -1,9 +1,7 @@
 // What the window system gets from outside: the display (screen, clipboard), the profile and
 // the frame metrics of top-level windows.
 #include <cstdio>
-#include <optional>
 
-#include "rtl/profile.h"
 #include "win/internal.h"
 
 namespace win {
@@ -12,11 +10,6 @@ namespace {
 
 // Without a display the screen is the offscreen platform's default one.
 constexpr int kDefaultScreenWidth = 640, kDefaultScreenHeight = 480, kDefaultPpi = 120;
-
-std::optional<rtl::Profile>& LoadedProfile() {
-  static std::optional<rtl::Profile> profile;
-  return profile;
-}
 
 }  // namespace
 }  // namespace internal
@@ -72,7 +65,7 @@ void SetProfilePath(const std::string& path) {
   State& s = S();
   s.profile_path = path;
   s.profile_loaded = false;
-  LoadedProfile().reset();
+  s.profile.reset();
 }
 
 std::string GetProfileString(const std::string& section, const std::string& key,
@@ -82,12 +75,12 @@ std::string GetProfileString(const std::string& section, const std::string& key,
   if (!s.profile_loaded) {
     s.profile_loaded = true;
     std::string error;
-    LoadedProfile() = rtl::Profile::Load(s.profile_path, error);
+    s.profile = rtl::Profile::Load(s.profile_path, error);
     // An unreadable profile is reported once and read as empty.
-    if (!LoadedProfile()) std::fprintf(stderr, "%s\n", error.c_str());
+    if (!s.profile) std::fprintf(stderr, "%s\n", error.c_str());
   }
-  if (!LoadedProfile()) return default_value;
-  auto v = LoadedProfile()->Get(section, key);
+  if (!s.profile) return default_value;
+  auto v = s.profile->Get(section, key);
   return v ? *v : default_value;
 }
 
