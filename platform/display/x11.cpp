@@ -300,7 +300,7 @@ void X11Display::Impl::PutFromSurface(TopWindow& t, const gdi::Rect& r) {
   if (!s) return;
   t.image->Resize(s->width, s->height);
   t.image->CopyFrom(*s, r);
-  t.image->Put(t.xwin, t.gc, r);
+  t.image->Put(t.xwin, t.gc, *s, r);
 }
 
 // Input or a repaint shows the caret at once and starts its period again.
@@ -324,9 +324,9 @@ void X11Display::Impl::Blink() {
   if (!win::GetCaretRect(top, r)) return;
   TopWindow* t = Find(top);
   if (!t || !t->mapped) return;
-  // The surface holds the caret inverted into it; inverting again in the image hides it.
-  t->image->Invert(r);
-  t->image->Put(t->xwin, t->gc, r);
+  const gdi::Surface* s = win::GetWindowSurface(top);
+  if (!s) return;
+  t->image->PutInverted(t->xwin, t->gc, *s, r);
   caret_dark = true;
   dark_top = top;
   dark_rect = r;
@@ -414,10 +414,9 @@ void X11Display::Impl::HandleEvent(XEvent& e) {
       const gdi::Rect r{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
                         e.xexpose.y + e.xexpose.height};
       PutFromSurface(*t, r);
-      if (caret_dark && dark_top == t->hwnd) {
-        t->image->Invert(dark_rect);
-        t->image->Put(t->xwin, t->gc, dark_rect);
-      }
+      if (caret_dark && dark_top == t->hwnd)
+        if (const gdi::Surface* s = win::GetWindowSurface(t->hwnd))
+          t->image->PutInverted(t->xwin, t->gc, *s, dark_rect);
       break;
     }
     case ConfigureNotify:
@@ -610,7 +609,7 @@ void X11Display::Present(HWND top_level, const gdi::Surface& surface, const win:
     r = Whole(surface.width, surface.height);
   }
   t->image->CopyFrom(surface, r);
-  if (t->mapped) t->image->Put(t->xwin, t->gc, r);
+  if (t->mapped) t->image->Put(t->xwin, t->gc, surface, r);
   XFlush(impl_->dpy);
 }
 
@@ -672,9 +671,9 @@ void X11Display::SetClipboardChunkLimit(std::size_t bytes) {
   impl_->clipboard->SetChunkLimit(bytes);
 }
 
-bool X11Display::UsesShm() const {
+bool X11Display::SendsSurfaceRows() const {
   for (auto& [h, t] : impl_->windows)
-    if (t.image->Shm()) return true;
+    if (t.image->FromSurface()) return true;
   return false;
 }
 

@@ -50,7 +50,8 @@ class X11Display final : public win::Display {
   void SetIcon(win::HWND top_level, const gdi::Surface& icon) override;
   // The X window id showing a top-level window (0: none yet), for tests and tools.
   unsigned long XWindowOf(win::HWND top_level) const;
-  bool UsesShm() const;
+  // Whether a window's pixels are sent from its surface's own rows (no copy of them kept).
+  bool SendsSurfaceRows() const;
   // Largest clipboard text sent in one piece before INCR takes over (tests make it small).
   void SetClipboardChunkLimit(std::size_t bytes);
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace display::x11 {
 namespace {
@@ -16,6 +17,17 @@ int g_trapped_error = 0;
 int TrapError(::Display*, XErrorEvent* e) {
   g_trapped_error = e->error_code;
   return 0;
+}
+
+// 32-bit pixels laid out as 0x00RRGGBB in the machine's byte order: the surface's layout.
+bool IsDirect(const XImage& image) {
+  const bool masks = image.bits_per_pixel == 32 && image.red_mask == 0xFF0000 &&
+                     image.green_mask == 0xFF00 && image.blue_mask == 0xFF;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  return masks && image.byte_order == LSBFirst;
+#else
+  return masks && image.byte_order == MSBFirst;
+#endif
 }
 
 }  // namespace
@@ -29,7 +41,11 @@ Image::~Image() { Release(); }
 
 void Image::Release() {
   if (!image_) return;
-  if (shm_attached_) {
+  if (borrowed_) {
+    image_->data = nullptr;  // the surface's rows are not ours to free
+    XDestroyImage(image_);
+    borrowed_ = false;
+  } else if (shm_attached_) {
     XShmDetach(dpy_, &shm_);
     XSync(dpy_, False);
     XDestroyImage(image_);  // frees the XImage only; the segment is ours
@@ -79,6 +95,17 @@ void Image::Resize(int w, int h) {
   Release();
   width_ = w;
   height_ = h;
+  // The server's layout for this size, from a header without pixels: when it is the surface's
+  // own, the header is all that is needed.
+  if (XImage* header = XCreateImage(dpy_, visual_, unsigned(depth_), ZPixmap, 0, nullptr,
+                                    unsigned(w), unsigned(h), 32, 0)) {
+    if (IsDirect(*header) && header->bytes_per_line == w * 4) {
+      image_ = header;
+      direct_ = borrowed_ = true;
+      return;
+    }
+    XDestroyImage(header);
+  }
   if (!(try_shm_ && CreateShm(w, h))) {
     image_ = XCreateImage(dpy_, visual_, unsigned(depth_), ZPixmap, 0, nullptr, unsigned(w),
                           unsigned(h), 32, 0);
@@ -93,17 +120,11 @@ void Image::Resize(int w, int h) {
       return;
     }
   }
-  direct_ = image_->bits_per_pixel == 32 && image_->red_mask == 0xFF0000 &&
-            image_->green_mask == 0xFF00 && image_->blue_mask == 0xFF;
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  direct_ = direct_ && image_->byte_order == LSBFirst;
-#else
-  direct_ = direct_ && image_->byte_order == MSBFirst;
-#endif
+  direct_ = IsDirect(*image_);
 }
 
 void Image::CopyFrom(const gdi::Surface& s, const gdi::Rect& part) {
-  if (!image_) return;
+  if (!image_ || borrowed_) return;
   const gdi::Rect r = gdi::Intersect(part, gdi::Rect{0, 0, std::min(s.width, width_),
                                                       std::min(s.height, height_)});
   for (int y = r.top; y < r.bottom; ++y) {
@@ -139,7 +160,42 @@ void Image::Invert(const gdi::Rect& part) {
                                                          image_->blue_mask));
 }
 
-void Image::Put(::Window window, GC gc, const gdi::Rect& part) {
+void Image::Put(::Window window, GC gc, const gdi::Surface& surface, const gdi::Rect& part) {
+  if (!borrowed_) return PutPart(window, gc, part);
+  if (surface.width != width_ || surface.height != height_) return;
+  image_->data = reinterpret_cast<char*>(const_cast<std::uint32_t*>(surface.pixels.data()));
+  PutPart(window, gc, part);  // XPutImage has sent the rows once it returns
+  image_->data = nullptr;
+}
+
+void Image::PutInverted(::Window window, GC gc, const gdi::Surface& surface,
+                        const gdi::Rect& part) {
+  if (!image_) return;
+  if (!borrowed_) {
+    Invert(part);
+    return PutPart(window, gc, part);
+  }
+  const gdi::Rect r = gdi::Intersect(part, gdi::Rect{0, 0, std::min(surface.width, width_),
+                                                      std::min(surface.height, height_)});
+  if (r.IsEmpty()) return;
+  // A small image of its own for the caret's few pixels.
+  std::vector<std::uint32_t> inverted(std::size_t(r.Width()) * std::size_t(r.Height()));
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x)
+      inverted[std::size_t(y - r.top) * std::size_t(r.Width()) + std::size_t(x - r.left)] =
+          surface.pixels[std::size_t(y) * std::size_t(surface.width) + std::size_t(x)] ^
+          0x00FFFFFFu;
+  XImage* small = XCreateImage(dpy_, visual_, unsigned(depth_), ZPixmap, 0,
+                               reinterpret_cast<char*>(inverted.data()), unsigned(r.Width()),
+                               unsigned(r.Height()), 32, r.Width() * 4);
+  if (!small) return;
+  XPutImage(dpy_, window, gc, small, 0, 0, r.left, r.top, unsigned(r.Width()),
+            unsigned(r.Height()));
+  small->data = nullptr;  // the vector's
+  XDestroyImage(small);
+}
+
+void Image::PutPart(::Window window, GC gc, const gdi::Rect& part) {
   const gdi::Rect r = gdi::Intersect(part, gdi::Rect{0, 0, width_, height_});
   if (!image_ || r.IsEmpty()) return;
   if (shm_attached_) {

@@ -1,5 +1,8 @@
-// The pixels of one X window: an XImage the size of the window's surface, in shared memory
-// (MIT-SHM) when the server allows it, else in ordinary memory sent with each put.
+// The pixels of one X window. When the visual holds pixels exactly as the surface does (32-bit
+// 0x00RRGGBB, the usual 24-bit desktop), the surface's own rows are sent: no second copy of the
+// window's pixels is kept (a window's worth of memory, touched in full by the first frame).
+// Other visuals get an XImage the size of the window's surface, converted pixel by pixel, in
+// shared memory (MIT-SHM) when the server allows it, else in ordinary memory sent with each put.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -23,17 +26,24 @@ class Image {
   int Width() const { return width_; }
   int Height() const { return height_; }
   bool Shm() const { return shm_attached_; }
+  // Whether puts send the surface's rows themselves.
+  bool FromSurface() const { return image_ && borrowed_; }
 
-  // Copies part R of SURFACE (same size as the image) into the image.
+  // Takes part R of SURFACE (same size as the image) into the image: a copy, or nothing to do
+  // when the surface's rows are sent.
   void CopyFrom(const gdi::Surface& surface, const gdi::Rect& r);
-  // Inverts part R in the image only (the caret's dark phase).
-  void Invert(const gdi::Rect& r);
-  // Sends part R to the window and waits until the server has it (so the image may change).
-  void Put(::Window window, GC gc, const gdi::Rect& r);
+  // Sends part R of what was taken from SURFACE to the window; once it returns, the surface
+  // and the image may change.
+  void Put(::Window window, GC gc, const gdi::Surface& surface, const gdi::Rect& r);
+  // Sends part R inverted, leaving the surface and the image as they are (the caret's dark
+  // phase: the surface holds the caret inverted into it, inverting again hides it).
+  void PutInverted(::Window window, GC gc, const gdi::Surface& surface, const gdi::Rect& r);
 
  private:
   void Release();
   bool CreateShm(int w, int h);
+  void PutPart(::Window window, GC gc, const gdi::Rect& r);
+  void Invert(const gdi::Rect& r);  // in the image's own pixels
 
   ::Display* dpy_;
   Visual* visual_;
@@ -42,7 +52,8 @@ class Image {
   XImage* image_ = nullptr;
   XShmSegmentInfo shm_{};
   bool shm_attached_ = false;
-  bool direct_ = false;  // 32-bit pixels laid out as 0x00RRGGBB: copy rows as they are
+  bool direct_ = false;    // 32-bit pixels laid out as 0x00RRGGBB: rows as they are
+  bool borrowed_ = false;  // direct_, and IMAGE_ is a header over the surface's rows
   int width_ = 0, height_ = 0;
 };
 

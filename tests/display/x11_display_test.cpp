@@ -186,8 +186,40 @@ TEST_F(X11DisplayTest, ShowsTheSurfaceExactly) {
         ++differing;
   XDestroyImage(image);
   EXPECT_EQ(differing, 0);
-  EXPECT_TRUE(display_->UsesShm());  // Xvfb is local: shared memory is in use
+  EXPECT_TRUE(display_->SendsSurfaceRows());  // Xvfb's 24-bit visual: no copy of the pixels
   EXPECT_EQ(surface->pixels[std::size_t(30 * surface->width + 30)], 0xFFFFFFu);  // the field
+}
+
+// A 16-bit screen has pixels of another layout: the window gets an image of its own, each pixel
+// converted from the surface's by the visual's masks (rounded to the nearest level).
+class X11Display16Test : public X11DisplayTest {
+ protected:
+  static void SetUpTestSuite() { server_ = new XvfbServer("800x600x16", 96); }
+};
+
+TEST_F(X11Display16Test, ShowsTheSurfaceConvertedToTheVisual) {
+  const gdi::Surface* surface = win::GetWindowSurface(hwnd_);
+  ASSERT_NE(surface, nullptr);
+  EXPECT_FALSE(display_->SendsSurfaceRows());
+  XImage* image = XGetImage(peer_, xwin_, 0, 0, unsigned(surface->width),
+                            unsigned(surface->height), AllPlanes, ZPixmap);
+  ASSERT_NE(image, nullptr);
+  auto level = [](std::uint32_t v, unsigned long mask) {
+    int shift = 0;
+    while (!(mask >> shift & 1)) ++shift;
+    return ((v * (mask >> shift) + 127) / 255) << shift;
+  };
+  long differing = 0;
+  for (int y = 0; y < surface->height; ++y)
+    for (int x = 0; x < surface->width; ++x) {
+      const std::uint32_t p = surface->pixels[std::size_t(y * surface->width + x)];
+      const unsigned long want = level(p >> 16 & 0xFF, image->red_mask) |
+                                 level(p >> 8 & 0xFF, image->green_mask) |
+                                 level(p & 0xFF, image->blue_mask);
+      if (XGetPixel(image, x, y) != want) ++differing;
+    }
+  XDestroyImage(image);
+  EXPECT_EQ(differing, 0);
 }
 
 TEST_F(X11DisplayTest, TitleIsUtf8AndLatin1) {
