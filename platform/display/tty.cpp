@@ -373,7 +373,15 @@ void TtyDisplay::HandleChar(int code, bool is_function) {
     const bool ends = escape_sequence_ == EscapeSequence::Ss3 || (code >= 0x40 && code <= 0x7E);
     const bool inside = code >= 0x20 && code <= 0x3F;
     if (ends || inside) {
+      const bool ss3 = escape_sequence_ == EscapeSequence::Ss3;
       if (ends) escape_sequence_ = EscapeSequence::None;
+      if (ss3) {
+        const tty::TtyKey key = tty::TranslateSs3Key(code);
+        if (key.action == tty::KeyAction::Key) {
+          win::InputKeyDown(key.vk, key.mods, key.typed);
+          win::InputKeyUp(key.vk, key.mods);
+        }
+      }
       return;
     }
   }

@@ -10,7 +10,25 @@ namespace {
 
 using namespace win;
 
-constexpr unsigned VK_OEM_COMMA = 0xBC, VK_OEM_MINUS = 0xBD, VK_OEM_PERIOD = 0xBE;
+constexpr unsigned VK_OEM_COMMA = 0xBC, VK_OEM_MINUS = 0xBD, VK_OEM_PERIOD = 0xBE,
+                   VK_MULTIPLY = 0x6A, VK_ADD = 0x6B, VK_SUBTRACT = 0x6D, VK_DIVIDE = 0x6F;
+
+// A key of the numeric keypad and what it types (the decimal key's '.' becomes the locale's
+// separator in the window system).
+TtyKey Keypad(char c) {
+  switch (c) {
+    case '.': case ',': return TtyKey{KeyAction::Key, VK_DECIMAL, 0, static_cast<unsigned char>(c)};
+    case '+': return TtyKey{KeyAction::Key, VK_ADD, 0, '+'};
+    case '-': return TtyKey{KeyAction::Key, VK_SUBTRACT, 0, '-'};
+    case '*': return TtyKey{KeyAction::Key, VK_MULTIPLY, 0, '*'};
+    case '/': return TtyKey{KeyAction::Key, VK_DIVIDE, 0, '/'};
+    case '\r': return TtyKey{KeyAction::Key, VK_RETURN, 0, 13};
+    default: break;
+  }
+  if (c >= '0' && c <= '9')
+    return TtyKey{KeyAction::Key, VK_NUMPAD0 + unsigned(c - '0'), 0, static_cast<unsigned char>(c)};
+  return TtyKey{};
+}
 
 TtyKey Press(unsigned vk, unsigned mods, unsigned char typed = 0) {
   return TtyKey{KeyAction::Key, vk, mods, typed};
@@ -90,7 +108,21 @@ TtyKey Function(int code, std::string_view name, bool alt) {
   if (code == KEY_F(10)) return Action(KeyAction::Close);
   // Alt+F4: Escape then F4, or the xterm-style F4 with the Alt modifier (F49..F60 are Alt+F1..F12).
   if ((code == KEY_F(4) && alt) || code == KEY_F(52)) return Action(KeyAction::Close);
+  // The keypad in application mode, as terminal descriptions name its keys.
+  static constexpr struct {
+    std::string_view name;
+    char c;
+  } kKeypadNames[] = {{"kpDOT", '.'}, {"kpCMA", ','}, {"kpADD", '+'}, {"kpSUB", '-'},
+                      {"kpMUL", '*'}, {"kpDIV", '/'}, {"kpZRO", '0'}, {"ka2", '8'},
+                      {"kb1", '4'},   {"kb3", '6'},   {"kc2", '2'}};
+  for (const auto& k : kKeypadNames)
+    if (name == k.name) return Keypad(k.c);
   switch (code) {
+    case KEY_A1: return Keypad('7');
+    case KEY_A3: return Keypad('9');
+    case KEY_B2: return Keypad('5');
+    case KEY_C1: return Keypad('1');
+    case KEY_C3: return Keypad('3');
     case KEY_RESIZE: return Action(KeyAction::Resize);
     case KEY_MOUSE: return Action(KeyAction::Mouse);
     case KEY_LEFT: return Press(VK_LEFT, a);
@@ -120,6 +152,23 @@ TtyKey Function(int code, std::string_view name, bool alt) {
 }
 
 }  // namespace
+
+TtyKey TranslateSs3Key(int final) {
+  // The keypad's application keys: ESC O p..y are 0..9, then the operators and Enter.
+  static constexpr std::string_view kKeypad = "pqrstuvwxynlmkjoM";
+  static constexpr std::string_view kTyped = "0123456789.,-+*/\r";
+  if (const auto at = kKeypad.find(char(final)); final > 0 && final < 0x80 && at != kKeypad.npos)
+    return Keypad(kTyped[at]);
+  switch (final) {
+    case 'A': return Press(VK_UP, 0);
+    case 'B': return Press(VK_DOWN, 0);
+    case 'C': return Press(VK_RIGHT, 0);
+    case 'D': return Press(VK_LEFT, 0);
+    case 'H': return Press(VK_HOME, 0);
+    case 'F': return Press(VK_END, 0);
+    default: return Action(KeyAction::None);
+  }
+}
 
 TtyKey TranslateTtyKey(int code, bool is_function, std::string_view name, bool alt) {
   return is_function ? Function(code, name, alt) : Character(code, alt);

@@ -33,6 +33,10 @@ inline constexpr int kPasteStartCode = 0x7F00, kPasteEndCode = 0x7F01;
 // after a lone Escape, which is how terminals send Alt with a key.
 TtyKey TranslateTtyKey(int code, bool is_function, std::string_view name, bool alt);
 
+// The key of an SS3 sequence (ESC O FINAL) the terminal description does not name: the keypad
+// in application mode (ESC O n is its decimal key) and the cursor keys; None for the others.
+TtyKey TranslateSs3Key(int final);
+
 // The text of a bracketed paste as it arrives, in Windows-1252 with CR LF line ends. It keeps
 // at most kLimit characters, an edit window's whole text: the rest of a longer paste (or of
 // one whose end marker never comes) is dropped as it arrives.

@@ -10,8 +10,8 @@ namespace display::x11 {
 namespace {
 
 // Virtual keys of the window system beyond those win.h names.
-constexpr unsigned VK_F1 = 0x70, VK_NUMPAD0 = 0x60, VK_MULTIPLY = 0x6A, VK_ADD = 0x6B,
-                   VK_SUBTRACT = 0x6D, VK_DECIMAL = 0x6E, VK_DIVIDE = 0x6F, VK_OEM_1 = 0xBA,
+constexpr unsigned VK_F1 = 0x70, VK_MULTIPLY = 0x6A, VK_ADD = 0x6B,
+                   VK_SUBTRACT = 0x6D, VK_DIVIDE = 0x6F, VK_OEM_1 = 0xBA,
                    VK_OEM_PLUS = 0xBB, VK_OEM_COMMA = 0xBC, VK_OEM_MINUS = 0xBD,
                    VK_OEM_PERIOD = 0xBE, VK_OEM_2 = 0xBF, VK_OEM_3 = 0xC0, VK_OEM_4 = 0xDB,
                    VK_OEM_5 = 0xDC, VK_OEM_6 = 0xDD, VK_OEM_7 = 0xDE, VK_CAPITAL = 0x14,

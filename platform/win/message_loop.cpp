@@ -1,4 +1,5 @@
 // The posted-message queue, the message loop and the input that feeds it.
+#include "rtl/locale.h"
 #include "win/internal.h"
 
 namespace win {
@@ -222,6 +223,9 @@ void InputKeyDown(UINT vk, UINT mods, unsigned char typed_char) {
   in.vk = vk;
   in.mods = mods;
   in.typed = typed_char;
+  // An amount typed on the keypad under a decimal comma needs the comma from its decimal key.
+  if (vk == VK_DECIMAL && (typed_char == '.' || typed_char == ','))
+    in.typed = static_cast<unsigned char>(rtl::DecimalSeparator);
   S().input.push_back(in);
 }
 

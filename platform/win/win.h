@@ -340,7 +340,8 @@ inline constexpr UINT VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT 
                       VK_CONTROL = 0x11, VK_MENU = 0x12, VK_ESCAPE = 0x1B, VK_SPACE = 0x20,
                       VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24,
                       VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28,
-                      VK_INSERT = 0x2D, VK_DELETE = 0x2E, VK_F4 = 0x73, VK_F10 = 0x79;
+                      VK_INSERT = 0x2D, VK_DELETE = 0x2E, VK_NUMPAD0 = 0x60, VK_DECIMAL = 0x6E,
+                      VK_F4 = 0x73, VK_F10 = 0x79;
 // Keys '0'..'9' and 'A'..'Z' use their ASCII codes as virtual keys.
 inline constexpr UINT MOD_SHIFT = 1, MOD_CONTROL = 2, MOD_ALT = 4;
 // Message key state of mouse messages.
@@ -382,7 +383,8 @@ Display* GetDisplay();
 void AddInputSource(std::function<bool()> source);
 
 // Keyboard input to the window with the focus: key down (with the character it types, 0 for
-// none, as TranslateMessage will post it) and key up. VK as above; MODS a MOD_* set.
+// none, as TranslateMessage will post it) and key up. VK as above; MODS a MOD_* set. The
+// keypad's decimal key types the locale's decimal separator, whatever its key cap says.
 void InputKeyDown(UINT vk, UINT mods, unsigned char typed_char);
 void InputKeyUp(UINT vk, UINT mods);
 // Mouse input at a position in a top-level window's client area.

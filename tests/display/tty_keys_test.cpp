@@ -60,6 +60,10 @@ TEST(TtyKeys, TranslatesTheKeysThePlatformNeeds) {
        0, 0},
       {"resize", KEY_RESIZE, true, "", false, KeyAction::Resize, 0, 0, 0},
       {"unknown extended key", 602, true, "kFOO5", false, KeyAction::None, 0, 0, 0},
+      {"keypad decimal key by name", 582, true, "kpDOT", false, KeyAction::Key, VK_DECIMAL, 0, '.'},
+      {"keypad 1 (lower left)", KEY_C1, true, "KEY_C1", false, KeyAction::Key, VK_NUMPAD0 + 1, 0,
+       '1'},
+      {"keypad 8 by name", 600, true, "ka2", false, KeyAction::Key, VK_NUMPAD0 + 8, 0, '8'},
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -68,6 +72,31 @@ TEST(TtyKeys, TranslatesTheKeysThePlatformNeeds) {
     if (c.action != KeyAction::Key) continue;
     EXPECT_EQ(k.vk, c.vk);
     EXPECT_EQ(k.mods, c.mods);
+    EXPECT_EQ(k.typed, c.typed);
+  }
+}
+
+// ESC O FINAL sequences a terminal description lacks: the application keypad, cursor keys.
+TEST(TtyKeys, TranslatesTheKeypadsApplicationSequences) {
+  using namespace win;
+  struct Case {
+    char final;
+    KeyAction action;
+    unsigned vk;
+    unsigned char typed;
+  };
+  const Case cases[] = {{'n', KeyAction::Key, VK_DECIMAL, '.'},
+                        {'p', KeyAction::Key, VK_NUMPAD0, '0'},
+                        {'y', KeyAction::Key, VK_NUMPAD0 + 9, '9'},
+                        {'m', KeyAction::Key, 0x6D, '-'},
+                        {'M', KeyAction::Key, VK_RETURN, 13},
+                        {'D', KeyAction::Key, VK_LEFT, 0},
+                        {'Z', KeyAction::None, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.final);
+    const auto k = display::tty::TranslateSs3Key(c.final);
+    EXPECT_EQ(k.action, c.action);
+    EXPECT_EQ(k.vk, c.vk);
     EXPECT_EQ(k.typed, c.typed);
   }
 }

@@ -309,6 +309,20 @@ TEST_F(TtySample, UnknownKeySequencesTypeNothing) {
   }
 }
 
+// Under a decimal comma the keypad's decimal key types a comma, whether the terminal
+// description names the keypad's keys (xterm) or not (tmux).
+TEST_F(TtySample, KeypadDecimalKeyTypesTheLocalesSeparator) {
+  const auto profile = dir_ / "comma.ini";
+  { std::ofstream(profile) << "[intl]\nsDecimal=,\nsThousand=.\n"; }
+  for (const char* term : {"tmux-256color", "xterm-256color"}) {
+    SCOPED_TRACE(term);
+    Tmux t(std::string(kSample) + " --platform=tty --profile=" + profile.string(), 100, 30, term);
+    ASSERT_TRUE(t.WaitForText("$970,33]")) << t.Last();
+    t.Keys("Tab Tab Tab KP1 KP2 KP. KP5");
+    EXPECT_TRUE(t.WaitForText("[             12,5]")) << t.Last();
+  }
+}
+
 // Too small a terminal says so after the close keys, which therefore always show.
 TEST_F(TtySample, TooSmallTerminalShowsTheCloseKeysFirst) {
   Tmux narrow(std::string(kSample) + " --platform=tty", 40, 12);

@@ -1,4 +1,5 @@
 // The edit window: keys, selection, clipboard, undo, read-only, the limit and notifications.
+#include "rtl/locale.h"
 #include "win_test_support.h"
 
 namespace {
@@ -307,6 +308,19 @@ TEST_F(Edit, ALongTextScrollsSoTheCaretStaysInside) {
   EXPECT_EQ(top, form);
   EXPECT_GE(caret.left, er.left - o.x);
   EXPECT_LT(caret.right, er.right - o.x);
+}
+
+// The keypad's decimal key types the locale's decimal separator, the main keyboard's '.' a dot.
+TEST_F(Edit, TheKeypadsDecimalKeyTypesTheLocalesSeparator) {
+  HWND e = MakeEdit();
+  const char saved = rtl::DecimalSeparator;
+  rtl::DecimalSeparator = ',';
+  Type("1");
+  Key(VK_DECIMAL, 0, '.');
+  Type("5.");
+  Key(VK_DECIMAL, 0, ',');
+  rtl::DecimalSeparator = saved;
+  EXPECT_EQ(GetWindowText(e), "1,5.,");
 }
 
 // A double click selects the word under the pointer (an amount is one word); to a button it is
