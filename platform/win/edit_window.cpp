@@ -248,16 +248,16 @@ bool Undo(HWND hwnd, EditState& st) {
 void TypeChar(HWND hwnd, EditState& st, unsigned char c) {
   DWORD style = StyleOf(hwnd);
   switch (c) {
-    case 3:
+    case CHAR_CTRL_C:
       Copy(hwnd, st);
       return;
-    case 22:
+    case CHAR_CTRL_V:
       Paste(hwnd, st);
       return;
-    case 24:
+    case CHAR_CTRL_X:
       Cut(hwnd, st);
       return;
-    case 26:
+    case CHAR_CTRL_Z:
       Undo(hwnd, st);
       return;
     default:
@@ -265,7 +265,7 @@ void TypeChar(HWND hwnd, EditState& st, unsigned char c) {
   }
   if (style & ES_READONLY) return;
   std::string s;
-  if (c == 8) {
+  if (c == CHAR_BACKSPACE) {
     if (st.text.DeleteBackward()) Changed(hwnd, st, false);
     return;
   }
@@ -275,7 +275,7 @@ void TypeChar(HWND hwnd, EditState& st, unsigned char c) {
   } else if (c == '\t') {
     if (!(style & ES_MULTILINE)) return;
     s = "\t";
-  } else if (c < 32 || c == 127) {
+  } else if (c < 0x20 || c == CHAR_DELETE) {
     return;  // other control characters type nothing
   } else {
     char ch = char(c);

@@ -343,6 +343,10 @@ inline constexpr UINT VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT 
                       VK_INSERT = 0x2D, VK_DELETE = 0x2E, VK_NUMPAD0 = 0x60, VK_DECIMAL = 0x6E,
                       VK_F4 = 0x73, VK_F10 = 0x79;
 // Keys '0'..'9' and 'A'..'Z' use their ASCII codes as virtual keys.
+// Control characters that WM_CHAR brings: BackSpace, and Ctrl with C, V, X and Z (a letter with
+// Ctrl types its position in the alphabet).
+inline constexpr unsigned char CHAR_BACKSPACE = 0x08, CHAR_CTRL_C = 0x03, CHAR_CTRL_V = 0x16,
+                               CHAR_CTRL_X = 0x18, CHAR_CTRL_Z = 0x1A, CHAR_DELETE = 0x7F;
 inline constexpr UINT MOD_SHIFT = 1, MOD_CONTROL = 2, MOD_ALT = 4;
 // Message key state of mouse messages.
 inline constexpr WPARAM MK_LBUTTON = 0x0001, MK_SHIFT = 0x0004, MK_CONTROL = 0x0008;
