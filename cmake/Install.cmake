@@ -334,6 +334,10 @@ install(CODE [[
 if(TARGET coinfold-sample)
   install(TARGETS coinfold-sample RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
 endif()
+# The screen-reader module the x11 display loads from LIBDIR/coinfold/ beside bin/.
+if(TARGET coinfold_atspi)
+  install(TARGETS coinfold_atspi LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/coinfold)
+endif()
 # Man pages are installed compressed (gzip -9n: no name or time stamp, so builds repeat).
 find_program(COINFOLD_GZIP gzip REQUIRED)
 mark_as_advanced(COINFOLD_GZIP)

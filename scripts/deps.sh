@@ -7,11 +7,13 @@
 set -eu
 
 RUN_PKGS="g++ make cmake ninja-build pkg-config libfreetype-dev libfontconfig-dev libpng-dev
-  libx11-dev libxext-dev libncurses-dev fontconfig fonts-dejavu-core fonts-liberation2"
+  libx11-dev libxext-dev libncurses-dev libatk1.0-dev libatk-bridge2.0-dev fontconfig
+  fonts-dejavu-core fonts-liberation2"
 QT_PKGS="qt6-base-dev"
 TEST_PKGS="locales libgtest-dev libgmock-dev libbenchmark-dev libicu-dev libgmp-dev clang
   libclang-rt-14-dev valgrind xvfb xauth xdotool imagemagick x11-utils
-  x11-xserver-utils xclip tmux dpkg-dev file lintian desktop-file-utils appstream man-db"
+  x11-xserver-utils xclip tmux dpkg-dev file lintian desktop-file-utils appstream man-db
+  dbus at-spi2-core python3-pyatspi"
 
 case "${1:-run}" in
   run) wanted="$RUN_PKGS" ;;

@@ -25,6 +25,7 @@
 #include <X11/Xutil.h>
 
 #include "win/double_click.h"
+#include "display/x11_atspi.h"
 #include "display/x11_clipboard.h"
 #include "display/x11_image.h"
 #include "display/x11_keys.h"
@@ -116,6 +117,11 @@ struct X11Display::Impl {
        net_wm_type_normal = 0;
 
   std::unique_ptr<x11::Clipboard> clipboard;
+  // Screen readers: looked for once the first window is on the screen, so that a bus never
+  // delays the first picture.
+  std::unique_ptr<atspi::Link> a11y;
+  bool a11y_checked = false;
+  std::vector<pollfd> polled;
   std::map<HWND, TopWindow> windows;
   std::map<::Window, HWND> by_xwin;
   std::map<HWND, std::vector<unsigned long>> icons;
@@ -155,6 +161,7 @@ struct X11Display::Impl {
   void HandleKey(XKeyEvent& e, bool press);
   void HandleConfigure(TopWindow& t, const XConfigureEvent& e);
   void SettleFocus();
+  void StartAccessibility();
 };
 
 // ---- Windows ---------------------------------------------------------------------------------
@@ -482,6 +489,24 @@ void X11Display::Impl::HandleEvent(XEvent& e) {
   }
 }
 
+// ---- Accessibility ---------------------------------------------------------------------------
+
+void X11Display::Impl::StartAccessibility() {
+  if (a11y_checked) return;
+  bool shown = false;
+  for (auto& [h, t] : windows) shown = shown || t.mapped;
+  if (!shown) return;
+  a11y_checked = true;
+  if (!atspi::Link::BusAvailable(dpy)) return;
+  a11y = atspi::Link::Open(
+      [](void* self) {
+        std::vector<HWND> tops;
+        for (auto& [h, t] : static_cast<Impl*>(self)->windows) tops.push_back(h);
+        return tops;
+      },
+      this);
+}
+
 // ---- The display -----------------------------------------------------------------------------
 
 int PixelsPerInchFrom(const std::string& xft_dpi, int width_px, int width_mm) {
@@ -571,6 +596,7 @@ std::unique_ptr<X11Display> X11Display::Open(const X11Options& options, std::str
 X11Display::X11Display(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 X11Display::~X11Display() {
+  impl_->a11y.reset();
   std::vector<HWND> all;
   for (auto& [h, t] : impl_->windows) all.push_back(h);
   for (HWND h : all) impl_->Destroy(h);
@@ -616,6 +642,8 @@ void X11Display::Present(HWND top_level, const gdi::Surface& surface, const win:
 bool X11Display::WaitInput(int timeout_ms) {
   Impl& d = *impl_;
   if (d.windows.empty()) return false;
+  d.StartAccessibility();
+  if (d.a11y) d.a11y->bridge().Refresh();
   const auto deadline = timeout_ms < 0 ? Clock::time_point::max()
                                        : Clock::now() + std::chrono::milliseconds(timeout_ms);
   for (;;) {
@@ -637,8 +665,14 @@ bool X11Display::WaitInput(int timeout_ms) {
     if (until != Clock::time_point::max())
       wait_ms = int(std::max<long long>(
           0, std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count() + 1));
-    pollfd pfd{ConnectionNumber(d.dpy), POLLIN, 0};
-    poll(&pfd, 1, wait_ms);
+    d.polled.assign(1, pollfd{ConnectionNumber(d.dpy), POLLIN, 0});
+    if (d.a11y) {
+      const int a11y_wait = d.a11y->bridge().Prepare(d.polled);
+      if (a11y_wait >= 0) wait_ms = wait_ms < 0 ? a11y_wait : std::min(wait_ms, a11y_wait);
+    }
+    poll(d.polled.data(), d.polled.size(), wait_ms);
+    // A screen reader's requests may have posted messages or moved the focus.
+    if (d.a11y && d.a11y->bridge().Dispatch(d.polled, 1)) return true;
     if (Clock::now() >= deadline && XPending(d.dpy) == 0) return true;
   }
 }

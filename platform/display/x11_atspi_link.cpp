@@ -1,0 +1,159 @@
+// The program's side of the accessibility link: whether a bus is there, loading the module,
+// and the window system as the module sees it.
+#include "display/x11_atspi.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "rtl/cp1252.h"
+
+// Xlib last: its macros (None, Bool, True...) must not reach the headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace display::atspi {
+
+namespace {
+
+using win::HWND;
+
+class WindowSystemHost final : public Host {
+ public:
+  WindowSystemHost(std::vector<HWND> (*top_levels)(void*), void* context)
+      : top_levels_(top_levels), context_(context) {}
+
+  std::vector<HWND> TopLevels() override { return top_levels_(context_); }
+  std::vector<HWND> Children(HWND hwnd) override {
+    std::vector<HWND> children;
+    for (HWND c = win::GetWindow(hwnd, win::GW_CHILD); c; c = win::GetWindow(c, win::GW_HWNDNEXT))
+      children.push_back(c);
+    return children;
+  }
+  HWND Parent(HWND hwnd) override {
+    const bool child = win::GetWindowLongPtr(hwnd, win::GWL_STYLE) & win::WS_CHILD;
+    return child ? win::GetParent(hwnd) : 0;
+  }
+  win::AccessibleFacts Facts(HWND hwnd) override { return win::GetAccessibleFacts(hwnd); }
+  std::string Text(HWND hwnd) override { return win::GetWindowText(hwnd); }
+  void Selection(HWND edit, int& start, int& end) override {
+    const auto sel = std::uintptr_t(win::SendMessage(edit, win::EM_GETSEL, 0, 0));
+    start = win::LOWORD(sel);
+    end = win::HIWORD(sel);
+  }
+  std::vector<std::string> Items(HWND list, int& selected) override {
+    std::vector<std::string> items;
+    const auto count = win::SendMessage(list, win::LB_GETCOUNT, 0, 0);
+    for (win::LRESULT i = 0; i < count; ++i) {
+      const auto length = win::SendMessage(list, win::LB_GETTEXTLEN, win::WPARAM(i), 0);
+      std::string item(std::size_t(std::max<win::LRESULT>(length, 0)) + 1, '\0');
+      const auto got =
+          win::SendMessage(list, win::LB_GETTEXT, win::WPARAM(i), win::LPARAM(item.data()));
+      item.resize(std::size_t(std::clamp<win::LRESULT>(got, 0, length)));
+      items.push_back(std::move(item));
+    }
+    selected = int(win::SendMessage(list, win::LB_GETCURSEL, 0, 0));
+    return items;
+  }
+  win::RECT ScreenRect(HWND hwnd) override {
+    const win::RECT client = win::GetClientRect(hwnd);
+    const win::POINT origin = win::ClientToScreen(hwnd, win::POINT{0, 0});
+    return win::RECT{origin.x, origin.y, origin.x + client.Width(), origin.y + client.Height()};
+  }
+  win::RECT ItemRect(HWND list, int index) override {
+    const win::RECT area = ScreenRect(list);
+    const int height = int(win::SendMessage(list, win::LB_GETITEMHEIGHT, 0, 0));
+    const int row = index - int(win::SendMessage(list, win::LB_GETTOPINDEX, 0, 0));
+    const int top = area.top + row * std::max(height, 1);
+    if (row < 0 || top >= area.bottom) return win::RECT{};
+    return win::RECT{area.left, top, area.right, std::min(area.bottom, top + height)};
+  }
+  bool Alive(HWND hwnd) override { return win::IsWindow(hwnd); }
+  bool Visible(HWND hwnd) override { return win::IsWindowVisible(hwnd); }
+  bool Enabled(HWND hwnd) override { return win::IsWindowEnabled(hwnd); }
+  HWND Focus() override { return win::GetFocus(); }
+  HWND Active() override { return win::GetActiveWindow(); }
+  std::string ToUtf8(const std::string& cp1252) override { return rtl::Cp1252ToUtf8(cp1252); }
+  std::string FromUtf8(const std::string& utf8) override { return rtl::Utf8ToCp1252(utf8); }
+
+  void Click(HWND button) override { win::PostMessage(button, win::BM_CLICK, 0, 0); }
+  void SetFocus(HWND hwnd) override {
+    if (win::IsWindow(hwnd) && win::IsWindowEnabled(hwnd)) win::SetFocus(hwnd);
+  }
+  void Select(HWND edit, int start, int end) override {
+    win::SendMessage(edit, win::EM_SETSEL, 0,
+                     win::MAKELPARAM(win::WORD(start), win::WORD(end)));
+  }
+  void Replace(HWND edit, int start, int end, const std::string& text) override {
+    Select(edit, start, end);
+    win::SendMessage(edit, win::EM_REPLACESEL, 0, win::LPARAM(text.c_str()));
+  }
+  void SelectItem(HWND list, int index) override {
+    win::SendMessage(list, win::LB_SETCURSEL, win::WPARAM(index), 0);
+  }
+
+ private:
+  std::vector<HWND> (*top_levels_)(void*);
+  void* context_;
+};
+
+// Where the module is: in the library folder beside the program's own folder, as installed
+// (bin/ and lib/coinfold/) and in the build tree alike, wherever the whole was moved to.
+void* LoadModule() {
+  char exe[4096] = {};
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return nullptr;
+  std::string folder(exe, std::size_t(n));
+  folder.erase(folder.rfind('/') + 1);
+  for (const char* lib : {COINFOLD_ATSPI_LIBDIR, "lib"}) {
+    const std::string path = folder + "../" + lib + "/coinfold/" + kModuleFileName;
+    if (access(path.c_str(), R_OK) != 0) continue;
+    if (void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) return module;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool Link::BusAvailable(void* dpy) {
+  if (const char* off = std::getenv("NO_AT_BRIDGE"); off && std::strcmp(off, "1") == 0)
+    return false;
+  for (const char* variable : {"AT_SPI_BUS_ADDRESS", "DBUS_SESSION_BUS_ADDRESS"})
+    if (const char* v = std::getenv(variable); v && *v) return true;
+  // The bus launcher of a desktop session announces the bus on the root window.
+  auto* x = static_cast<::Display*>(dpy);
+  const Atom bus = XInternAtom(x, "AT_SPI_BUS", True);
+  if (bus == 0) return false;
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool found = XGetWindowProperty(x, DefaultRootWindow(x), bus, 0, 0, False,
+                                        AnyPropertyType, &type, &format, &items, &after,
+                                        &data) == Success &&
+                     type != 0;
+  if (data) XFree(data);
+  return found;
+}
+
+std::unique_ptr<Link> Link::Open(std::vector<HWND> (*top_levels)(void*), void* context) {
+  void* module = LoadModule();
+  if (!module) return nullptr;
+  auto open = reinterpret_cast<OpenBridgeFunction>(dlsym(module, kOpenBridgeSymbol));
+  std::unique_ptr<Link> link(new Link);
+  link->host_ = std::make_unique<WindowSystemHost>(top_levels, context);
+  if (open) link->bridge_.reset(open(link->host_.get()));
+  // The module stays loaded even when the bridge did not open: the types it registered with
+  // GLib cannot be unloaded.
+  link->module_ = module;
+  if (!link->bridge_) return nullptr;
+  return link;
+}
+
+Link::~Link() {
+  bridge_.reset();  // leaves the bus before the host goes
+}
+
+}  // namespace display::atspi
