@@ -336,7 +336,8 @@ if(TARGET coinfold-sample)
 endif()
 # The screen-reader module the x11 display loads from LIBDIR/coinfold/ beside bin/.
 if(TARGET coinfold_atspi)
-  install(TARGETS coinfold_atspi LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/coinfold)
+  install(TARGETS coinfold_atspi LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/coinfold
+    COMPONENT programs)
 endif()
 # Man pages are installed compressed (gzip -9n: no name or time stamp, so builds repeat).
 find_program(COINFOLD_GZIP gzip REQUIRED)

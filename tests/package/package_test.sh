@@ -254,7 +254,11 @@ deb_contents)
   for f in ./usr/bin/coinfold-fmt ./usr/bin/coinfold-sample; do
     grep -qE "^-rwxr-xr-x .* $f\$" "$WORK/coinfold.contents" || fail "$f is not mode 0755"
   done
-  if grep -E '^\./usr/(include|lib)/' "$WORK/coinfold.contents.paths"; then
+  # Its one library is the screen-reader module the sample loads, in a private folder.
+  multiarch="$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
+  expect_line "$WORK/coinfold.contents.paths" "./usr/lib/$multiarch/coinfold/coinfold-atspi.so"
+  if grep -E '^\./usr/(include|lib)/' "$WORK/coinfold.contents.paths" |
+      grep -vE "^\./usr/lib/($multiarch/(coinfold/(coinfold-atspi\.so)?)?)?\$"; then
     fail "coinfold holds development files"
   fi
   # The development files where the multiarch layout puts them, with what building needs.
