@@ -1,0 +1,101 @@
+// coinfold-sample-qt: the sample application with the Qt amount field.
+#include <QApplication>
+#include <QScreen>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "qt/amount_edit.h"
+#include "sample-qt/Unit1.h"
+#include "sample-qt/event_trace.h"
+#include "sample-qt/sample_options.h"
+#include "sample-qt/script.h"
+#include "sample-qt/script_runner.h"
+#include "sample-qt/state_dump.h"
+
+namespace {
+
+using namespace sample_qt;
+
+[[noreturn]] void Usage(const std::string& error) {
+  std::fprintf(stderr, "coinfold-sample-qt: %s\n", error.c_str());
+  std::exit(kUsageExitCode);
+}
+
+// Everything IN holds; false on a read error.
+bool ReadAll(std::istream& in, std::string& text) {
+  char buffer[4096];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+    text.append(buffer, std::size_t(in.gcount()));
+  return !in.bad();
+}
+
+std::vector<ScriptCommand> ReadScript(const std::string& file) {
+  std::string text;
+  std::ifstream in;
+  if (file != "-") {
+    in.open(file, std::ios::binary);
+    if (!in) Usage("cannot open the script " + file);
+  }
+  if (!ReadAll(file == "-" ? std::cin : in, text)) Usage("cannot read the script " + file);
+  std::vector<ScriptCommand> commands;
+  std::string error;
+  if (!ParseScript(text, commands, error))
+    Usage("script " + file + ", " + error + "; nothing of the script was run");
+  return commands;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  SampleOptions options;
+  std::vector<char*> rest;
+  std::string error;
+  if (!ParseSampleOptions(argc, argv, options, rest, error)) Usage(error);
+  std::vector<ScriptCommand> commands;
+  if (options.script) commands = ReadScript(*options.script);
+
+  // Scripts run on Qt's offscreen platform; otherwise Qt chooses, unless told.
+  const bool offscreen = options.platform == "offscreen" || (options.script && options.platform.empty());
+  if (offscreen) qputenv("QT_QPA_PLATFORM", "offscreen");
+  else if (options.platform == "x11") qputenv("QT_QPA_PLATFORM", "xcb");
+
+  int qt_argc = int(rest.size());
+  rest.push_back(nullptr);
+  QApplication app(qt_argc, rest.data());
+  if (app.arguments().size() > 1)
+    Usage("unexpected argument '" + app.arguments().at(1).toStdString() + "'");
+
+  coinfold::qt::AmountEdit::loadLocale(QString::fromStdString(options.profile.value_or("")));
+
+  FormSettings settings;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (offscreen || !screen) {
+    settings.screen_width = options.screen_width;
+    settings.screen_height = options.screen_height;
+    settings.pixels_per_inch = options.pixels_per_inch;
+  } else {
+    settings.screen_width = screen->geometry().width();
+    settings.screen_height = screen->geometry().height();
+    settings.pixels_per_inch =
+        options.ppi_given ? options.pixels_per_inch : qRound(screen->logicalDotsPerInch());
+  }
+
+  EventTrace trace;
+  ScriptRunner runner(std::move(commands), trace);
+  runner.RunLeadingTraceLines();
+  TForm1 form(settings, [&trace](QObject* field) { trace.Event(field, "OnChange"); });
+  trace.Watch(form);
+  trace.Event(&form, "OnCreate");
+  form.FormCreate();
+  form.show();
+  if (options.script) runner.Start(form);
+
+  const int status = app.exec();
+  if (options.dump_at_exit) {
+    std::fputs(StateDump(form).c_str(), stdout);
+    std::fflush(stdout);
+  }
+  return status;
+}
