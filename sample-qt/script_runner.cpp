@@ -24,20 +24,27 @@ void ScriptRunner::RunLeadingTraceLines() {
 
 void ScriptRunner::Start(TForm1& form) {
   form_ = &form;
+  // The first line runs from the event loop, which then exists to end with the right status.
+  QTimer::singleShot(0, this, [this] {
+    if (CheckBeforeTheFirstLine()) Step();
+  });
+}
+
+bool ScriptRunner::CheckBeforeTheFirstLine() {
   // A script naming a control the form lacks runs nothing.
   for (const ScriptCommand& command : commands_) {
-    if (command.kind != ScriptCommand::Kind::Click || command.text == form.objectName()) continue;
-    if (!form.findChild<QWidget*>(command.text)) {
+    if (command.kind != ScriptCommand::Kind::Click || command.text == form_->objectName()) continue;
+    if (!form_->findChild<QWidget*>(command.text)) {
       Fail(command.line, "the main window has no control named '" + command.text.toStdString() +
                              "'; nothing of the script was run");
-      return;
+      return false;
     }
   }
-  if (!QTest::qWaitForWindowActive(&form)) {
+  if (!QTest::qWaitForWindowActive(form_)) {
     Fail(0, "the main window did not become active");
-    return;
+    return false;
   }
-  QTimer::singleShot(0, this, &ScriptRunner::Step);
+  return true;
 }
 
 void ScriptRunner::Fail(int line, const std::string& error) {

@@ -29,6 +29,7 @@ class ScriptRunner : public QObject {
   EventTrace& trace_;
   TForm1* form_ = nullptr;
 
+  bool CheckBeforeTheFirstLine();
   void Step();
   bool Run(const ScriptCommand& command, std::string& error);
   void Fail(int line, const std::string& error);

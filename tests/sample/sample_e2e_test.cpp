@@ -1,5 +1,6 @@
-// The real sample program on the offscreen platform: each test replays a script into it with
-// --script and checks the state dumps it prints (looked up by name) and the traced events.
+// The real sample programs on their offscreen platforms: each test replays a script into the
+// platform's sample and, where it is built, the Qt sample, with --script, and checks the state
+// dumps it prints (looked up by name) and the traced events; both must give the same.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -21,9 +22,10 @@ struct RunResult {
   std::string output;
 };
 
-// Writes SCRIPT to a file of its own, runs the program on it (with the platform options
-// OPTIONS) and splits what it prints.
-RunResult RunScript(const std::string& script, const std::string& options = "") {
+// Writes SCRIPT to a file of its own, runs PROGRAM on it (with the platform options OPTIONS)
+// and splits what it prints.
+RunResult RunScript(const std::string& program, const std::string& script,
+                    const std::string& options = "") {
   char path[] = "/tmp/coinfold-sample-script-XXXXXX";
   const int fd = mkstemp(path);
   EXPECT_GE(fd, 0);
@@ -31,8 +33,7 @@ RunResult RunScript(const std::string& script, const std::string& options = "") 
   std::ofstream(path) << script;
 
   RunResult result;
-  const std::string command =
-      std::string(COINFOLD_SAMPLE_PROGRAM) + " --script=" + path + " " + options;
+  const std::string command = program + " --script=" + path + " " + options;
   FILE* pipe = popen(command.c_str(), "r");
   EXPECT_NE(pipe, nullptr);
   char buffer[4096];
@@ -83,6 +84,8 @@ void ExpectDump(const std::map<std::string, std::string>& dump, const Expected& 
   }
 }
 
+class SampleProgram : public ::testing::TestWithParam<std::string> {};
+
 const Expected kStart = {{"Form1.Caption", "Coinfold Cumstom Component Sample"},
                          {"Form1.Left", "15"},
                          {"Form1.Top", "52"},
@@ -106,21 +109,21 @@ const Expected kStart = {{"Form1.Caption", "Coinfold Cumstom Component Sample"},
                          {"Button3.Caption", "Show Properties"},
                          {"ListBox1.Items.Count", "0"}};
 
-TEST(SampleProgram, StartsWithTheFirstValuesAndEndsWithExitCodeZero) {
-  const RunResult run = RunScript("dump\n");
+TEST_P(SampleProgram, StartsWithTheFirstValuesAndEndsWithExitCodeZero) {
+  const RunResult run = RunScript(GetParam(), "dump\n");
   EXPECT_EQ(run.exit_code, 0);
   ASSERT_EQ(run.dumps.size(), 1u) << run.output;
   ExpectDump(run.dumps[0], kStart);
 }
 
-TEST(SampleProgram, ClosingTheMainWindowEndsTheProgramWithCodeZero) {
-  const RunResult run = RunScript("close\ndump\n");
+TEST_P(SampleProgram, ClosingTheMainWindowEndsTheProgramWithCodeZero) {
+  const RunResult run = RunScript(GetParam(), "close\ndump\n");
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_TRUE(run.dumps.empty()) << "nothing runs after the window closed";
 }
 
-TEST(SampleProgram, OneKeystrokeTravelsFromAmountToTheBalanceDisplay) {
-  const RunResult run = RunScript(
+TEST_P(SampleProgram, OneKeystrokeTravelsFromAmountToTheBalanceDisplay) {
+  const RunResult run = RunScript(GetParam(), 
       "key Tab Tab Tab\n"
       "dump\n"
       "key End\n"
@@ -141,8 +144,8 @@ TEST(SampleProgram, OneKeystrokeTravelsFromAmountToTheBalanceDisplay) {
                                                   "Coinfold3.OnChange"}));
 }
 
-TEST(SampleProgram, MinusAsTheWholeAmountLeavesTheDiscountAlone) {
-  const RunResult run = RunScript("key Tab Tab Tab\ntype -\ndump\n");
+TEST_P(SampleProgram, MinusAsTheWholeAmountLeavesTheDiscountAlone) {
+  const RunResult run = RunScript(GetParam(), "key Tab Tab Tab\ntype -\ndump\n");
   ASSERT_EQ(run.dumps.size(), 1u) << run.output;
   ExpectDump(run.dumps[0], {{"Coinfold1.Text", "-"},
                             {"Coinfold1.NumericValue", "-0"},
@@ -150,8 +153,8 @@ TEST(SampleProgram, MinusAsTheWholeAmountLeavesTheDiscountAlone) {
                             {"Coinfold3.Font.Color", "clRed"}});
 }
 
-TEST(SampleProgram, ClearingTheDiscountMakesTheBalanceTheAmount) {
-  const RunResult run = RunScript("key Tab Tab Tab Tab\nkey BackSpace\ndump\nkey Tab\ndump\n");
+TEST_P(SampleProgram, ClearingTheDiscountMakesTheBalanceTheAmount) {
+  const RunResult run = RunScript(GetParam(), "key Tab Tab Tab Tab\nkey BackSpace\ndump\nkey Tab\ndump\n");
   ASSERT_EQ(run.dumps.size(), 2u) << run.output;
   ExpectDump(run.dumps[0], {{"ActiveControl", "Coinfold2"},
                             {"Coinfold2.Text", ""},
@@ -160,9 +163,9 @@ TEST(SampleProgram, ClearingTheDiscountMakesTheBalanceTheAmount) {
   ExpectDump(run.dumps[1], {{"ActiveControl", "Coinfold3"}, {"Coinfold2.Text", "0.00"}});
 }
 
-TEST(SampleProgram, ShowPropertiesListsTheFiveLinesOfEachField) {
+TEST_P(SampleProgram, ShowPropertiesListsTheFiveLinesOfEachField) {
   const RunResult run =
-      RunScript("click Button1\ndump\nclick Button2\ndump\nclick Button3\ndump\n");
+      RunScript(GetParam(), "click Button1\ndump\nclick Button2\ndump\nclick Button3\ndump\n");
   ASSERT_EQ(run.dumps.size(), 3u) << run.output;
   ExpectDump(run.dumps[0], {{"Label4.Caption", "Amount - Coinfold1"},
                             {"ListBox1.Items.Count", "5"},
@@ -184,8 +187,8 @@ TEST(SampleProgram, ShowPropertiesListsTheFiveLinesOfEachField) {
               {"ListBox1.Items[4]", "   Text                   $970.33"}});
 }
 
-TEST(SampleProgram, ClickingShowPropertiesFirstMovesTheFocusOutOfTheChangedAmount) {
-  const RunResult run = RunScript(
+TEST_P(SampleProgram, ClickingShowPropertiesFirstMovesTheFocusOutOfTheChangedAmount) {
+  const RunResult run = RunScript(GetParam(), 
       "key Tab Tab Tab\n"
       "type 100\n"
       "trace on\n"
@@ -205,8 +208,8 @@ TEST(SampleProgram, ClickingShowPropertiesFirstMovesTheFocusOutOfTheChangedAmoun
   EXPECT_LT(IndexOf(ev, "Button1.OnClick"), ev.size());
 }
 
-TEST(SampleProgram, TabIntoBalanceShowsTheBareNumberAndOutOfItTheDisplayText) {
-  const RunResult run = RunScript(
+TEST_P(SampleProgram, TabIntoBalanceShowsTheBareNumberAndOutOfItTheDisplayText) {
+  const RunResult run = RunScript(GetParam(), 
       "click Button1\n"
       "key Tab Tab Tab Tab Tab\n"
       "dump\n"
@@ -225,8 +228,8 @@ TEST(SampleProgram, TabIntoBalanceShowsTheBareNumberAndOutOfItTheDisplayText) {
                             {"ListBox1.Items.Count", "0"}});
 }
 
-TEST(SampleProgram, OnlyNumberCharactersCanBeTypedButPastedTextIsCleaned) {
-  const RunResult run = RunScript(
+TEST_P(SampleProgram, OnlyNumberCharactersCanBeTypedButPastedTextIsCleaned) {
+  const RunResult run = RunScript(GetParam(), 
       "key Tab Tab Tab\n"
       "type abc($)+ \n"
       "key Return\n"
@@ -295,7 +298,9 @@ class AmountRange : public ::testing::TestWithParam<SeparatorSetting> {
     }
     return local;
   }
-  RunResult Run(const std::string& script) const { return RunScript(Local(script), options_); }
+  RunResult Run(const std::string& script) const {
+    return RunScript(COINFOLD_SAMPLE_PROGRAM, Local(script), options_);
+  }
 
   std::string profile_, options_;
 };
@@ -415,5 +420,60 @@ INSTANTIATE_TEST_SUITE_P(
                       SeparatorSetting{"comma", "sDecimal=,\nsThousand=.\n", ',', '.'},
                       SeparatorSetting{"quoted_comma", "sDecimal=\",\"\nsThousand=\".\"\n", ',', '.'}),
     [](const ::testing::TestParamInfo<SeparatorSetting>& setting) { return setting.param.name; });
+
+#ifdef COINFOLD_SAMPLE_QT_PROGRAM
+// Scripts over every kind of line and event, whose whole output (dumps and traced events) must
+// be the same, byte for byte, from both programs.
+TEST(BothSamples, PrintTheSameForEachScript) {
+  char profile[] = "/tmp/coinfold-sample-comma-XXXXXX";
+  const int fd = mkstemp(profile);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  std::ofstream(profile) << "[intl]\nsDecimal=,\nsThousand=.\n";
+  struct Case {
+    const char* script;
+    std::string options;
+  };
+  const Case cases[] = {
+      {"trace on\ndump\n", ""},
+      {"trace on\nkey Tab Tab Tab\ntype 5a\nkey Return Escape\nkey Tab\nclick Button1\n"
+       "key space\nclick ListBox1\nkey Tab\nkey shift+Tab\ntrace off\ndump\n",
+       ""},
+      {"key Tab Tab Tab\nkey End\ntype -\nkey Home Delete shift+End\ndump\nkey BackSpace\n"
+       "clipboard ($1,234.00)\nkey shift+Insert\ndump\nkey shift+Home ctrl+Insert shift+Delete\n"
+       "dump\nkey ctrl+z shift+Insert Left Left shift+Left\ndump\nkey shift+Tab\ndump\n",
+       ""},
+      // Clicks into a field's text are left out: where the caret lands depends on the font.
+      {"click Button3\nkey Tab Tab Tab Tab\ndump\nkey Tab Tab\ndump\nkey shift+Tab shift+Tab\n"
+       "type 9,5.\nkey Tab\ndump\nclose\n",
+       ""},
+      {"key Tab Tab Tab\ntype 12,5\nkey Tab\ndump\nclick Button1\ndump\n",
+       " --profile=" + std::string(profile)},
+      {"key Tab Tab Tab Tab\ntype 999.995\nkey alt+F4\n", " --dump-at-exit"},
+      {"key Tab\nbogus line\n", ""},
+      {"dump\nclick Button9\n", ""},
+  };
+  for (const Case& c : cases) {
+    const RunResult platform = RunScript(COINFOLD_SAMPLE_PROGRAM, c.script, c.options);
+    const RunResult qt = RunScript(COINFOLD_SAMPLE_QT_PROGRAM, c.script, c.options);
+    EXPECT_EQ(qt.output, platform.output) << c.script;
+    EXPECT_EQ(qt.exit_code, platform.exit_code) << c.script;
+  }
+  unlink(profile);
+}
+#endif
+
+std::vector<std::string> Programs() {
+  std::vector<std::string> programs{COINFOLD_SAMPLE_PROGRAM};
+#ifdef COINFOLD_SAMPLE_QT_PROGRAM
+  programs.push_back(COINFOLD_SAMPLE_QT_PROGRAM);
+#endif
+  return programs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, SampleProgram, ::testing::ValuesIn(Programs()),
+                         [](const auto& param_info) {
+                           return param_info.param.find("-qt") != std::string::npos ? "qt" : "platform";
+                         });
 
 }  // namespace
