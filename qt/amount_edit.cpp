@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "coinfold/amount_field_text.h"
 #include "coinfold/amount_speech.h"
 #include "coinfold/amount_text.h"
 #include "qt/engine_text.h"
@@ -26,9 +27,9 @@ rtl::Extended ValueOf(const QString& text) {
   return AmountValue(AmountEngineText(text), rtl::DecimalSeparator);
 }
 
-// TEXT cleaned, read and formatted with PATTERN (already in Windows-1252).
-QString FormattedAs(const std::string& pattern, const QString& text) {
-  return FromEngineText(rtl::FormatFloat(pattern, ValueOf(text)));
+// What the field shows for TEXT when it does not have the focus.
+QString DisplayTextOf(const rtl::FloatPattern& pattern, const QString& text) {
+  return FromEngineText(DisplayText(pattern, ValueOf(text), rtl::LocaleSeparators()));
 }
 
 bool IsNegative(const QString& text) {
@@ -87,11 +88,12 @@ void AmountEdit::setFormat(const QString& format) {
   const QString kept = format.left(qsizetype(kAmountTextLimit));
   const bool differs = kept != format_;
   format_ = kept;
-  pattern_ = ToEngineText(format_, '?');
-  if (FromEngineText(pattern_) != format_)
+  const std::string pattern = ToEngineText(format_, '?');
+  if (FromEngineText(pattern) != format_)
     qWarning("AmountEdit: the pattern \"%s\" has characters Windows-1252 lacks; they show as ?",
              qUtf8Printable(format_));
-  setText(FormattedAs(pattern_, text()));
+  pattern_ = rtl::FloatPattern(pattern);
+  setText(DisplayTextOf(pattern_, text()));
   if (differs) emit formatChanged(format_);
 }
 
@@ -123,7 +125,7 @@ void AmountEdit::setText(const QString& text) {
   if (text == QLineEdit::text()) return;
   // While the field has the focus the text is kept as given; it becomes display text when
   // the focus leaves.
-  storeText(hasFocus() ? text : FormattedAs(pattern_, text));
+  storeText(hasFocus() ? text : DisplayTextOf(pattern_, text));
   applySignColor();
   emit changed();
 }
@@ -161,7 +163,7 @@ void AmountEdit::focusInEvent(QFocusEvent* event) {
     return;
   }
   // The field has the focus, so the assignment keeps this plain number as it is.
-  setText(FormattedAs(std::string(), text()));
+  setText(FromEngineText(EditingText(ValueOf(text()), rtl::LocaleSeparators())));
   selectAll();
 }
 
@@ -172,7 +174,7 @@ void AmountEdit::focusOutEvent(QFocusEvent* event) {
   if (!editing_) return;
   editing_ = false;
   // The focus is elsewhere by now, so the assignment formats the text a second time.
-  setText(FormattedAs(pattern_, text()));
+  setText(DisplayTextOf(pattern_, text()));
   applySignColor();
 }
 

@@ -22,6 +22,8 @@
 #include <functional>
 #include <string>
 
+#include "rtl/float_format.h"
+
 namespace coinfold::qt {
 
 class AmountEdit : public QLineEdit {
@@ -92,7 +94,7 @@ class AmountEdit : public QLineEdit {
 
  private:
   QString format_;
-  std::string pattern_;  // format_ in Windows-1252, as the engine reads it
+  rtl::FloatPattern pattern_{""};  // format_ compiled, in Windows-1252
   QColor color_positive_;
   QColor color_negative_;
   KeyPressHandler key_press_handler_;

@@ -9,10 +9,12 @@
 #include <array>
 #include <string>
 
+#include "coinfold/amount_field_text.h"
 #include "qt/engine_text.h"
 #include "rtl/color.h"
 #include "rtl/extended.h"
 #include "rtl/float_format.h"
+#include "rtl/locale.h"
 #include "sample-qt/icon_data.h"  // kIconHex: the icon of the sample's form description
 
 namespace sample_qt {
@@ -53,6 +55,14 @@ QIcon FormIcon() {
 
 QString GeneralFormat(double value) {
   return coinfold::qt::FromEngineText(rtl::FloatToStr(rtl::Extended::FromDouble(value)));
+}
+
+// A start amount written with the locale's decimal separator, so that it means the same
+// amount under a decimal comma.
+QString StartAmount(const char* whole, const char* cents) {
+  return QString::fromLatin1(whole) +
+         coinfold::qt::FromEngineText(std::string(1, rtl::DecimalSeparator)) +
+         QString::fromLatin1(cents);
 }
 
 QString ColorText(const QColor& color) {
@@ -187,8 +197,8 @@ void TForm1::FormCreate() {
   left_ = settings_.screen_width / 2 - kWidth / 2;
   top_ = settings_.screen_height / 2 - kHeight / 2;
   move(left_, top_);
-  Coinfold1->setText(QStringLiteral("1548.65"));
-  Coinfold2->setText(QStringLiteral("-578.32"));
+  Coinfold1->setText(StartAmount("1548", "65"));
+  Coinfold2->setText(StartAmount("-578", "32"));
   UpdateBalance();
   Label4->setText(QString());
 }
@@ -203,9 +213,9 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 }
 
 void TForm1::UpdateBalance() {
-  const rtl::Extended sum = rtl::Add(rtl::Extended::FromDouble(Coinfold1->numericValue()),
-                                     rtl::Extended::FromDouble(Coinfold2->numericValue()));
-  Coinfold3->setText(coinfold::qt::FromEngineText(rtl::FloatToStr(sum)));
+  // The sum, added in extended precision, written out in full: "1E15" would read back as 115.
+  Coinfold3->setText(coinfold::qt::FromEngineText(coinfold::BalanceText(
+      Coinfold1->numericValue(), Coinfold2->numericValue(), rtl::LocaleSeparators())));
 }
 
 void TForm1::Coinfold1Change() { UpdateBalance(); }

@@ -1,9 +1,6 @@
 #include "sample-qt/script.h"
 
-#include <QList>
-#include <QStringDecoder>
 #include <array>
-#include <cstdio>
 #include <utility>
 
 #include "rtl/cp1252.h"
@@ -169,33 +166,10 @@ bool ParseKeyName(std::string_view name, ScriptKey& key, std::string& error) {
   return true;
 }
 
-// Strict UTF-8 to Windows-1252.
-bool Utf8ToCp1252Strict(std::string_view utf8, std::string& out, std::string& error) {
-  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  const QString text = decoder(QByteArrayView(utf8.data(), qsizetype(utf8.size())));
-  if (decoder.hasError()) {
-    error = "malformed UTF-8";
-    return false;
-  }
-  out.clear();
-  for (const uint c : text.toUcs4()) {
-    const int b = rtl::UnicodeToCp1252(c);
-    if (b < 0) {
-      char hex[16];
-      std::snprintf(hex, sizeof hex, "U+%04X", c);
-      error = "the character " + QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1).toStdString() +
-              " (" + hex + ") is not in Windows-1252";
-      return false;
-    }
-    out += char(b);
-  }
-  return true;
-}
-
 bool ParseLine(std::string_view utf8_line, int line_number, std::vector<ScriptCommand>& out,
                std::string& error) {
   std::string line;
-  if (!Utf8ToCp1252Strict(utf8_line, line, error)) return false;
+  if (!rtl::Utf8ToCp1252Strict(utf8_line, line, error)) return false;
   std::size_t start = 0;
   while (start < line.size() && IsBlank(line[start])) ++start;
   if (start == line.size() || line[start] == '#') return true;

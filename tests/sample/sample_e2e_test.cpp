@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -82,6 +83,20 @@ void ExpectDump(const std::map<std::string, std::string>& dump, const Expected& 
       EXPECT_EQ(it->second, value) << "for " << name;
     }
   }
+}
+
+// The programs the scripts run against: the platform's sample and, where it is built, the Qt
+// one.
+std::vector<std::string> Programs() {
+  std::vector<std::string> programs{COINFOLD_SAMPLE_PROGRAM};
+#ifdef COINFOLD_SAMPLE_QT_PROGRAM
+  programs.push_back(COINFOLD_SAMPLE_QT_PROGRAM);
+#endif
+  return programs;
+}
+
+std::string ProgramName(const std::string& program) {
+  return program.find("-qt") != std::string::npos ? "qt" : "platform";
 }
 
 class SampleProgram : public ::testing::TestWithParam<std::string> {};
@@ -263,16 +278,20 @@ struct SeparatorSetting {
   char decimal, thousands;
 };
 
-class AmountRange : public ::testing::TestWithParam<SeparatorSetting> {
+class AmountRange
+    : public ::testing::TestWithParam<std::tuple<std::string, SeparatorSetting>> {
  protected:
+  const std::string& Program() const { return std::get<0>(GetParam()); }
+  const SeparatorSetting& Setting() const { return std::get<1>(GetParam()); }
+
   void SetUp() override {
-    if (GetParam().profile.empty()) return;
+    if (Setting().profile.empty()) return;
     char path[] = "/tmp/coinfold-sample-profile-XXXXXX";
     const int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
     close(fd);
     profile_ = path;
-    std::ofstream(profile_) << "[intl]\n" << GetParam().profile;
+    std::ofstream(profile_) << "[intl]\n" << Setting().profile;
     options_ = "--profile=" + profile_;
   }
   void TearDown() override {
@@ -283,9 +302,9 @@ class AmountRange : public ::testing::TestWithParam<SeparatorSetting> {
   std::string Local(std::string text) const {
     for (char& c : text) {
       if (c == '.') {
-        c = GetParam().decimal;
+        c = Setting().decimal;
       } else if (c == ',') {
-        c = GetParam().thousands;
+        c = Setting().thousands;
       }
     }
     return text;
@@ -299,7 +318,7 @@ class AmountRange : public ::testing::TestWithParam<SeparatorSetting> {
     return local;
   }
   RunResult Run(const std::string& script) const {
-    return RunScript(COINFOLD_SAMPLE_PROGRAM, Local(script), options_);
+    return RunScript(Program(), Local(script), options_);
   }
 
   std::string profile_, options_;
@@ -416,10 +435,15 @@ TEST_P(AmountRange, AmountsFrom1E18OnKeepTheirDigits) {
 
 INSTANTIATE_TEST_SUITE_P(
     BothSeparatorSettings, AmountRange,
-    ::testing::Values(SeparatorSetting{"point", "", '.', ','},
-                      SeparatorSetting{"comma", "sDecimal=,\nsThousand=.\n", ',', '.'},
-                      SeparatorSetting{"quoted_comma", "sDecimal=\",\"\nsThousand=\".\"\n", ',', '.'}),
-    [](const ::testing::TestParamInfo<SeparatorSetting>& setting) { return setting.param.name; });
+    ::testing::Combine(
+        ::testing::ValuesIn(Programs()),
+        ::testing::Values(SeparatorSetting{"point", "", '.', ','},
+                          SeparatorSetting{"comma", "sDecimal=,\nsThousand=.\n", ',', '.'},
+                          SeparatorSetting{"quoted_comma", "sDecimal=\",\"\nsThousand=\".\"\n", ',',
+                                           '.'})),
+    [](const auto& param_info) {
+      return ProgramName(std::get<0>(param_info.param)) + "_" + std::get<1>(param_info.param).name;
+    });
 
 #ifdef COINFOLD_SAMPLE_QT_PROGRAM
 // Scripts over every kind of line and event, whose whole output (dumps and traced events) must
@@ -463,17 +487,7 @@ TEST(BothSamples, PrintTheSameForEachScript) {
 }
 #endif
 
-std::vector<std::string> Programs() {
-  std::vector<std::string> programs{COINFOLD_SAMPLE_PROGRAM};
-#ifdef COINFOLD_SAMPLE_QT_PROGRAM
-  programs.push_back(COINFOLD_SAMPLE_QT_PROGRAM);
-#endif
-  return programs;
-}
-
 INSTANTIATE_TEST_SUITE_P(Each, SampleProgram, ::testing::ValuesIn(Programs()),
-                         [](const auto& param_info) {
-                           return param_info.param.find("-qt") != std::string::npos ? "qt" : "platform";
-                         });
+                         [](const auto& param_info) { return ProgramName(param_info.param); });
 
 }  // namespace
