@@ -278,6 +278,20 @@ deb_contents)
   if grep -E '^\./usr/(bin|share/man|share/applications)/' "$WORK/libcoinfold-dev.contents.paths"; then
     fail "libcoinfold-dev holds the programs' files"
   fi
+  # Every dependency is met on this machine (the build found its libraries here) by one of its
+  # alternatives, so each names a real Debian package.
+  for entry in $packages; do
+    while read -r dependency; do
+      [ -n "$dependency" ] || continue
+      met=""
+      for p in $(echo "$dependency" | tr '|' ' '); do
+        if dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -qx 'install ok installed'; then
+          met=yes
+        fi
+      done
+      [ -n "$met" ] || fail "${entry%%:*} depends on '$dependency', which nothing here meets"
+    done <"$WORK/${entry%%:*}.depends"
+  done
   # No file in two packages.
   if sort "$WORK/deb_all.paths" | uniq -d | grep .; then fail "files in more than one package"; fi
   ;;
@@ -336,12 +350,22 @@ deb_desktop)
   ;;
 
 deb_run)
-  # Both packages in one fresh root, as dpkg would unpack them.
-  rm -rf "$WORK/unpacked"
+  # Every package installed by dpkg into one fresh root (dpkg refuses a file that two packages
+  # hold); what they depend on is this machine's, so those dependencies are waived there.
+  rm -rf "$WORK/root"
+  mkdir -p "$WORK/root/var/lib/dpkg/updates" "$WORK/root/var/lib/dpkg/info"
+  : >"$WORK/root/var/lib/dpkg/status"
+  set --
   for entry in $packages; do
-    dpkg-deb -x "$WORK/deb/${entry%%:*}_${VERSION}_$(dpkg --print-architecture).deb" "$WORK/unpacked"
+    set -- "$@" "$WORK/deb/${entry%%:*}_${VERSION}_$(dpkg --print-architecture).deb"
   done
-  root="$WORK/unpacked/usr"
+  dpkg --root="$WORK/root" --force-depends --force-not-root -i "$@" >"$WORK/dpkg.log" 2>&1 ||
+    { cat "$WORK/dpkg.log" >&2; fail "dpkg -i into a fresh root"; }
+  for entry in $packages; do
+    # shellcheck disable=SC2016  # a dpkg-query format, not a shell expansion
+    expect_output "install ok installed" dpkg-query --root="$WORK/root" -W -f='${Status}' "${entry%%:*}"
+  done
+  root="$WORK/root/usr"
   multiarch="$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
   # The tool: one request from the arguments, and the batch protocol.
   expect_output "(1,234.50)" "$root/bin/coinfold-fmt" format '#,##0.00;(#,##0.00)' -1234.5
