@@ -136,8 +136,19 @@ bool RoundTo18DigitsQuickly(const UnpackedExtended& u, std::uint64_t& digits, in
   return digits;
 }
 
-// The 18 digits of V (< 10^18), leading zeros included.
-void WriteEighteenDigits(std::uint64_t v, char* out) {
+// The number of '0' digits at the end of the eight in WORD (as EightDigits makes them); 8 for
+// all of them. In memory order the last digit is the word's most significant byte on a
+// little-endian machine, its least significant on a big-endian one.
+int TrailingZeroDigits(std::uint64_t word) {
+  const std::uint64_t other = word ^ 0x3030303030303030ULL;  // zero bytes where the digit is 0
+  if (other == 0) return 8;
+  if constexpr (std::endian::native == std::endian::big) return __builtin_ctzll(other) / 8;
+  return __builtin_clzll(other) / 8;
+}
+
+// The 18 digits of V (< 10^18), leading zeros included; returns how many of them are zeros at
+// the end (counted from the digit words, without a division per digit).
+int WriteEighteenDigits(std::uint64_t v, char* out) {
   const auto top = static_cast<std::uint32_t>(v / 10000000000000000ULL);
   const std::uint64_t rest = v % 10000000000000000ULL;
   out[0] = static_cast<char>('0' + top / 10);
@@ -146,6 +157,10 @@ void WriteEighteenDigits(std::uint64_t v, char* out) {
   const std::uint64_t low = EightDigits(static_cast<std::uint32_t>(rest % 100000000));
   std::memcpy(out + 2, &middle, 8);
   std::memcpy(out + 10, &low, 8);
+  int zeros = TrailingZeroDigits(low);
+  if (zeros == 8) zeros += TrailingZeroDigits(middle);
+  if (zeros == 16) zeros += top % 10 == 0 ? (top == 0 ? 2 : 1) : 0;
+  return zeros;
 }
 
 // The image for a few DECIMALS of an ordinary amount, without building all 18 digits. Let
@@ -289,14 +304,12 @@ DecimalImage MakeDecimalImage(Extended value, int precision, int decimals) {
     }
   }
   if (kept == 0) return image;
-  while (kept % 10 == 0) {  // trailing zeros go
-    kept /= 10;
-    --count;
-  }
-  // Scaled up to 18 digits, the kept digits come first and zeros fill the rest.
-  WriteEighteenDigits(kept * static_cast<std::uint64_t>(kPowers.pow10[DecimalImage::kMaxDigits - count]),
-                      image.digits);
-  image.count = count;
+  // Scaled up to 18 digits, the kept digits come first and zeros fill the rest; the trailing
+  // zeros (of the kept digits too) go.
+  image.count = DecimalImage::kMaxDigits -
+                WriteEighteenDigits(kept * static_cast<std::uint64_t>(
+                                               kPowers.pow10[DecimalImage::kMaxDigits - count]),
+                                    image.digits);
   image.exponent = k;
   image.negative = value.SignBit();
   return image;
