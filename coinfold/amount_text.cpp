@@ -46,32 +46,30 @@ std::string CleanAmountText(std::string_view text, char decimal_separator) {
 
 rtl::Extended AmountValue(std::string_view text, char decimal_separator) {
   // One walk that cleans and reads at once, for the texts amounts are made of: the clean text
-  // fits the conversion's 63 characters and holds at most 19 significant digits and 19
-  // decimals, so its number is a 64-bit integer and a power of ten. Anything else takes the
-  // two steps as they are.
+  // fits the conversion's 63 characters and holds at most 19 digits (leading zeros counted:
+  // an over-cautious test costs only the long way) and so at most 19 decimals; its number is
+  // then a 64-bit integer and a power of ten. Anything else takes the two steps as they are.
   std::uint64_t n = 0;
-  std::size_t kept = 0;
-  int significant = 0, decimals = 0;
-  bool sign_seen = false, separator_seen = false;
+  int digits = 0, digits_before_separator = -1;  // -1: no separator yet
+  bool sign_seen = false;
   for (const char c : text) {
     const auto digit = static_cast<unsigned char>(c - '0');
     if (digit < 10) {
-      ++kept;
-      decimals += separator_seen;
-      if (n != 0 || digit != 0) {
-        n = n * 10 + digit;  // wraps only past 19 digits, which then go the long way
-        ++significant;
-      }
+      n = n * 10 + digit;  // wraps only past 19 digits, which then go the long way
+      ++digits;
     } else if (c == '(' || c == '-') {
       sign_seen = true;
-    } else if (c == decimal_separator) {
-      kept += !separator_seen;
-      separator_seen = true;
+    } else if (c == decimal_separator && digits_before_separator < 0) {
+      digits_before_separator = digits;
     }
   }
-  const std::size_t clean_length = kept + (sign_seen ? 2 : 0);
-  if (clean_length <= rtl::kConvertTextLimit && significant <= 19 && decimals <= 19)
+  const bool separator_seen = digits_before_separator >= 0;
+  const std::size_t clean_length =
+      std::size_t(digits) + (separator_seen ? 1 : 0) + (sign_seen ? 2 : 0);
+  if (clean_length <= rtl::kConvertTextLimit && digits <= 19) {
+    const int decimals = separator_seen ? digits - digits_before_separator : 0;
     return rtl::DecimalToExtended(sign_seen, n, -decimals);
+  }
 
   rtl::Extended value;  // stays zero only if a separator that the locale refuses is passed
   CleanAmountBuffer buffer;
