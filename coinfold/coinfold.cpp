@@ -136,17 +136,18 @@ void TCoinfold::WndProc(vcl::TMessage& message) {
 }
 
 void TCoinfold::WMSetText(vcl::TMessage& message) {
-  // Outlives the default processing, which stores the text it points to.
-  std::string display_text;
-  const LPARAM original_text = message.LParam;
-  if (!HasInputFocus() && !Designing()) {
+  if (HasInputFocus() || Designing()) {
+    vcl::TCustomEdit::WndProc(message);
+  } else {
+    // The default processing stores the display text in place of the text given.
     const char* given = reinterpret_cast<const char*>(message.LParam);
     const std::string_view text(given ? given : "", given ? strnlen(given, kAmountTextLimit) : 0);
-    display_text = DisplayTextOf(text);
-    message.LParam = reinterpret_cast<LPARAM>(display_text.c_str());
+    const std::string display_text = DisplayTextOf(text);
+    vcl::TMessage shown{message.Msg, message.WParam,
+                        reinterpret_cast<LPARAM>(display_text.c_str()), 0};
+    vcl::TCustomEdit::WndProc(shown);
+    message.Result = shown.Result;
   }
-  vcl::TCustomEdit::WndProc(message);
-  message.LParam = original_text;
   // Also while focused and in a designer: the colour follows every assigned text.
   ApplySignColor();
 }

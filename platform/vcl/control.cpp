@@ -85,9 +85,16 @@ void TControl::SetEnabled(bool enabled) {
 
 std::string TControl::Text() const {
   char buf[kMaxTextLength + 1] = {};
-  auto* self = const_cast<TControl*>(this);
-  self->Perform(WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf));
+  CopyText(buf, sizeof buf);
   return std::string(buf, strnlen(buf, kMaxTextLength));
+}
+
+std::size_t TControl::CopyText(char* buffer, std::size_t size) const {
+  if (!buffer || size == 0) return 0;
+  const std::size_t n = std::min(text_.size(), size - 1);
+  std::memcpy(buffer, text_.data(), n);
+  buffer[n] = '\0';
+  return n;
 }
 
 void TControl::SetText(const std::string& text) {
@@ -187,18 +194,9 @@ void TControl::DefaultHandler(TMessage& m) {
       m.Result = 1;
       return;
     }
-    case WM_GETTEXT: {
-      char* buf = reinterpret_cast<char*>(m.LParam);
-      if (!buf || m.WParam == 0) {
-        m.Result = 0;
-        return;
-      }
-      const std::size_t n = std::min<std::size_t>(text_.size(), m.WParam - 1);
-      std::memcpy(buf, text_.data(), n);
-      buf[n] = '\0';
-      m.Result = LRESULT(n);
+    case WM_GETTEXT:
+      m.Result = LRESULT(TControl::CopyText(reinterpret_cast<char*>(m.LParam), m.WParam));
       return;
-    }
     case WM_GETTEXTLENGTH:
       m.Result = LRESULT(text_.size());
       return;

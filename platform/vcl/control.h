@@ -42,7 +42,7 @@ class TControl : public TComponent {
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
 
-  // Text and Caption are the same text. The getter asks the control (WM_GETTEXT: the window's
+  // Text and Caption are the same text. The getter reads what WM_GETTEXT answers (the window's
   // text, or the text the control keeps while it has no window), at most 255 characters. The
   // setter compares TEXT with the current text byte for byte; when they differ it sends
   // WM_SETTEXT to the control and then CM_TEXTCHANGED (the change notification).
@@ -97,6 +97,9 @@ class TControl : public TComponent {
   // WM_GETTEXTLENGTH on the text the control keeps itself; TWinControl hands messages to the
   // window's original procedure while the control has a window.
   virtual void DefaultHandler(TMessage& message);
+  // What the default processing of WM_GETTEXT copies into BUFFER (SIZE bytes, a terminating
+  // NUL included); returns the characters copied. Here: the text the control keeps.
+  virtual std::size_t CopyText(char* buffer, std::size_t size) const;
 
   virtual void Click();  // fires OnClick
   virtual void DblClick();

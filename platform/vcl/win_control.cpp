@@ -426,6 +426,13 @@ void TWinControl::DefaultHandler(TMessage& m) {
   TControl::DefaultHandler(m);
 }
 
+std::size_t TWinControl::CopyText(char* buffer, std::size_t size) const {
+  if (!handle_) return TControl::CopyText(buffer, size);
+  const LRESULT copied = CallWindowProc(def_wnd_proc_, handle_, WM_GETTEXT, WPARAM(size),
+                                        reinterpret_cast<LPARAM>(buffer));
+  return std::size_t(std::max<LRESULT>(copied, 0));
+}
+
 void TWinControl::WMChar(TMessage& m) {
   char key = char(m.WParam & 0xFF);
   KeyPress(key);

@@ -135,6 +135,8 @@ class TWinControl : public TControl {
 
   void WndProc(TMessage& message) override;
   void DefaultHandler(TMessage& message) override;
+  // The window's text while the control has a window.
+  std::size_t CopyText(char* buffer, std::size_t size) const override;
 
   // Focus-gained processing (CM_ENTER): fires OnEnter.
   virtual void DoEnter();
