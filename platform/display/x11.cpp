@@ -92,6 +92,7 @@ struct TopWindow {
   int width = 0, height = 0;  // what the X window has (client size)
   int x = 0, y = 0;           // where we last put it
   bool mapped = false;        // we asked for it to be mapped
+  bool gone = false;          // destroyed by another client: no more requests for it
   bool transient = false;
   // Sizes we asked the server for whose ConfigureNotify has not come back yet: those echoes
   // are not a person resizing the window.
@@ -104,8 +105,10 @@ struct X11Display::Impl {
   ::Display* dpy = nullptr;
   int screen = 0;
   ::Window root = 0;
-  Visual* visual = nullptr;
+  Visual* visual = nullptr;  // TrueColor: the surface's colours go to the server as they are
   int depth = 0;
+  Colormap colormap = 0;
+  bool own_colormap = false;  // made for a visual other than the screen's default
   ::Window utility = 0;  // never mapped: owns the clipboard
   bool use_shm = true;
   int ppi = 96;
@@ -181,10 +184,12 @@ TopWindow& X11Display::Impl::Create(HWND hwnd) {
   attrs.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
                      ButtonReleaseMask | PointerMotionMask | FocusChangeMask |
                      StructureNotifyMask;
-  attrs.colormap = DefaultColormap(dpy, screen);
+  attrs.colormap = colormap;
+  attrs.border_pixel = 0;  // needed whenever the visual is not the root window's
   t.xwin = XCreateWindow(dpy, root, t.x, t.y, unsigned(t.width), unsigned(t.height), 0, depth,
                          InputOutput, visual,
-                         CWBackPixmap | CWBitGravity | CWEventMask | CWColormap, &attrs);
+                         CWBackPixmap | CWBitGravity | CWEventMask | CWColormap | CWBorderPixel,
+                         &attrs);
   by_xwin[t.xwin] = hwnd;
   t.gc = XCreateGC(dpy, t.xwin, 0, nullptr);
   t.image = std::make_unique<x11::Image>(dpy, visual, depth, use_shm);
@@ -230,7 +235,7 @@ void X11Display::Impl::Destroy(HWND hwnd) {
   }
   if (dark_top == hwnd) caret_dark = false;
   XFreeGC(dpy, t->gc);
-  XDestroyWindow(dpy, t->xwin);
+  if (!t->gone) XDestroyWindow(dpy, t->xwin);
   by_xwin.erase(t->xwin);
   icons.erase(hwnd);
   windows.erase(hwnd);
@@ -269,7 +274,8 @@ void X11Display::Impl::Sync(TopWindow& t) {
   const win::POINT pos = win::ClientToScreen(t.hwnd, win::POINT{0, 0});
   const bool resizable = (win::GetWindowLongPtr(t.hwnd, win::GWL_STYLE) & win::WS_THICKFRAME);
   XSizeHints hints{};
-  hints.flags = PPosition | USPosition;
+  // Where the program puts it, not where the person asked: a window manager may place it.
+  hints.flags = PPosition;
   hints.x = pos.x;
   hints.y = pos.y;
   if (!resizable) {
@@ -433,6 +439,16 @@ void X11Display::Impl::HandleEvent(XEvent& e) {
       // A modal box that appears while we have the keyboard takes it.
       if (t->transient && app_focused) XSetInputFocus(dpy, t->xwin, RevertToParent, last_time);
       break;
+    case DestroyNotify:
+      // Another client destroyed the window (xdotool windowclose, a session tool): the program
+      // is asked to close as by the close box. Should it stay, its window is made again.
+      if (e.xdestroywindow.window != t->xwin) break;
+      t->gone = true;
+      t->mapped = false;
+      by_xwin.erase(t->xwin);
+      if (dark_top == t->hwnd) caret_dark = false;
+      win::InputClose(t->hwnd);
+      break;
     case ClientMessage:
       if (e.xclient.message_type == wm_protocols && Atom(e.xclient.data.l[0]) == wm_delete &&
           win::IsWindowEnabled(t->hwnd))
@@ -522,6 +538,36 @@ int PixelsPerInchFrom(const std::string& xft_dpi, int width_px, int width_mm) {
   return 96;
 }
 
+namespace {
+
+// The surface's pixels are colours, so the windows need a TrueColor visual: the screen's
+// default when it is one, else the deepest the screen offers (an 8-bit PseudoColor server
+// usually has an 8-bit TrueColor one too), with a colormap of its own.
+bool ChooseTrueColor(X11Display::Impl& d, std::string& error) {
+  Visual* def = DefaultVisual(d.dpy, d.screen);
+  if (def->c_class == TrueColor) {
+    d.visual = def;
+    d.depth = DefaultDepth(d.dpy, d.screen);
+    d.colormap = DefaultColormap(d.dpy, d.screen);
+    return true;
+  }
+  XVisualInfo info{};
+  for (int depth : {24, 32, 16, 15, 12, 8}) {
+    if (!XMatchVisualInfo(d.dpy, d.screen, depth, TrueColor, &info)) continue;
+    d.visual = info.visual;
+    d.depth = info.depth;
+    d.colormap = XCreateColormap(d.dpy, d.root, info.visual, AllocNone);
+    d.own_colormap = true;
+    return true;
+  }
+  error = "the X display offers no TrueColor visual (its default visual is " +
+          std::to_string(DefaultDepth(d.dpy, d.screen)) +
+          "-bit with a palette), and the program draws in true colour only";
+  return false;
+}
+
+}  // namespace
+
 std::unique_ptr<X11Display> X11Display::Open(const X11Options& options, std::string& error) {
   const char* name = options.display_name.empty() ? nullptr : options.display_name.c_str();
   int timeout_ms = options.connect_timeout_ms;
@@ -540,8 +586,10 @@ std::unique_ptr<X11Display> X11Display::Open(const X11Options& options, std::str
   d.dpy = dpy;
   d.screen = DefaultScreen(dpy);
   d.root = RootWindow(dpy, d.screen);
-  d.visual = DefaultVisual(dpy, d.screen);
-  d.depth = DefaultDepth(dpy, d.screen);
+  if (!ChooseTrueColor(d, error)) {
+    XCloseDisplay(dpy);
+    return nullptr;
+  }
   d.use_shm = options.use_shm;
   d.blink_ms = options.caret_blink_ms;
   if (const char* env = std::getenv("COINFOLD_CARET_BLINK_MS"); env && *env)
@@ -601,6 +649,7 @@ X11Display::~X11Display() {
   for (auto& [h, t] : impl_->windows) all.push_back(h);
   for (HWND h : all) impl_->Destroy(h);
   impl_->clipboard.reset();
+  if (impl_->own_colormap) XFreeColormap(impl_->dpy, impl_->colormap);
   XDestroyWindow(impl_->dpy, impl_->utility);
   XCloseDisplay(impl_->dpy);
 }
@@ -615,6 +664,10 @@ void X11Display::TopLevelChanged(HWND top_level) {
     return;
   }
   TopWindow* t = impl_->Find(top_level);
+  if (t && t->gone) {
+    impl_->Destroy(top_level);
+    t = nullptr;
+  }
   if (!t) t = &impl_->Create(top_level);
   impl_->Sync(*t);
 }
@@ -623,7 +676,7 @@ void X11Display::TopLevelDestroyed(HWND top_level) { impl_->Destroy(top_level); 
 
 void X11Display::Present(HWND top_level, const gdi::Surface& surface, const win::RECT& dirty) {
   TopWindow* t = impl_->Find(top_level);
-  if (!t) {
+  if (!t || t->gone) {
     TopLevelChanged(top_level);
     t = impl_->Find(top_level);
     if (!t) return;

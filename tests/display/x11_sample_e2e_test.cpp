@@ -242,4 +242,58 @@ TEST_F(X11Sample, DesktopPixelsPerInchScaleTheWindowAsOffscreen) {
   EXPECT_EQ(dump.at("Coinfold1.Text"), "1,548.65");
 }
 
+// The window destroyed by another client ends the program as its close box would: status 0,
+// the dump printed. Its size hints leave the placing to a window manager.
+TEST_F(X11Sample, WindowDestroyedFromOutsideEndsTheProgramWithItsDump) {
+  ASSERT_NO_FATAL_FAILURE(StartSample());
+  const std::string hints = Shell("xprop -id " + window_ + " WM_NORMAL_HINTS 2>&1");
+  EXPECT_NE(hints.find("program specified location"), std::string::npos) << hints;
+  EXPECT_EQ(hints.find("user specified location"), std::string::npos) << hints;
+  X("key --delay 10 Tab Tab Tab 7");
+  X("windowclose " + window_);
+  const int status = pngtest::Wait(app_, 10000);
+  app_ = -1;
+  EXPECT_EQ(status, 0) << pngtest::ReadFile(dir_ + "/err.txt");
+  const auto dump = ParseDump(pngtest::ReadFile(dir_ + "/dump.txt"));
+  ASSERT_FALSE(dump.empty()) << pngtest::ReadFile(dir_ + "/err.txt");
+  EXPECT_EQ(dump.at("Coinfold1.Text"), "7");  // still being edited
+}
+
+// On a server whose default visual has a palette (8-bit PseudoColor) the window is drawn
+// through a TrueColor visual of its own: its fields white, its banner blue, not black.
+TEST_F(X11Sample, PaletteServerStillShowsTheColours) {
+  XvfbServer eight("800x600x8", 120);
+  ASSERT_FALSE(eight.Name().empty()) << "Xvfb did not start at 8 bits";
+  const std::string display = "DISPLAY=" + eight.Name();
+  app_ = pngtest::Start({{kSample, "--platform=x11", "--dump-at-exit"},
+                         {display, "COINFOLD_CARET_BLINK_MS=0", "LC_ALL=C"},
+                         dir_ + "/dump.txt",
+                         dir_ + "/err.txt"});
+  ASSERT_GT(app_, 0);
+  std::string win = Shell(display + " timeout 10 xdotool search --sync --onlyvisible --name '^" +
+                          kTitle + "$'");
+  while (!win.empty() && win.back() == '\n') win.pop_back();
+  ASSERT_FALSE(win.empty()) << pngtest::ReadFile(dir_ + "/err.txt");
+  pngtest::Image got;
+  std::string error;
+  int white = 0, blue = 0, black = 0;
+  for (int attempt = 0; attempt < 40 && white < 1000; ++attempt) {
+    if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Shell(display + " import -window " + win + " " + dir_ + "/eight.png 2>&1");
+    if (!pngtest::ReadPng(dir_ + "/eight.png", got, error)) continue;
+    white = blue = black = 0;
+    for (std::uint32_t p : got.pixels) {
+      white += p == 0xFFFFFF;
+      blue += p == 0x0000FF;
+      black += p == 0;
+    }
+  }
+  EXPECT_GT(white, 1000) << error;
+  EXPECT_GT(blue, 1000);
+  EXPECT_LT(black, int(got.pixels.size()) / 4);
+  Shell(display + " timeout 10 xdotool windowclose " + win);
+  EXPECT_EQ(pngtest::Wait(app_, 10000), 0) << pngtest::ReadFile(dir_ + "/err.txt");
+  app_ = -1;
+}
+
 }  // namespace
