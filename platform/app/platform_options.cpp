@@ -1,9 +1,11 @@
 #include "app/platform_options.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -28,31 +30,17 @@ bool ParseBoundedInt(std::string_view text, int low, int high, int& value) {
   return true;
 }
 
-// Everything IN holds; false on a read error.
-bool ReadAll(std::istream& in, std::string& text) {
-  char buffer[4096];
-  text.clear();
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-    text.append(buffer, std::size_t(in.gcount()));
-  return !in.bad();
-}
-
-bool ReadScriptText(const std::string& file, std::istream& script_input, std::string& text,
-                    std::string& error) {
-  if (file == "-") {
-    if (!ReadAll(script_input, text)) {
-      error = "cannot read the script from standard input";
-      return false;
-    }
-    return true;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot open the script " + file + ": " + std::strerror(errno);
+// --script=- needs a standard input to read: closed, or a folder, it is an error (an empty
+// script would run nothing and end as a success).
+bool StandardInputUsable(const PlatformOptions& options, std::string& error) {
+  if (!options.script || *options.script != "-") return true;
+  struct stat info {};
+  if (::fstat(STDIN_FILENO, &info) != 0) {
+    error = "--script=-: standard input cannot be read: " + std::string(std::strerror(errno));
     return false;
   }
-  if (!ReadAll(in, text)) {
-    error = "cannot read the script " + file;
+  if (S_ISDIR(info.st_mode)) {
+    error = "--script=-: standard input is a folder";
     return false;
   }
   return true;
@@ -270,11 +258,13 @@ int StartPlatform(const PlatformOptions& options, std::istream& script_input, st
   // A display that is not there, and the whole script, are checked before anything happens.
   if (!options.platform.empty() && !CheckDisplayName(options.platform, error))
     return kPlatformUsageExitCode;
-  std::vector<ScriptCommand> commands;
+  std::unique_ptr<ScriptCommands> commands;
   if (options.script) {
-    std::string text, why;
-    if (!ReadScriptText(*options.script, script_input, text, error)) return kPlatformUsageExitCode;
-    if (!ParseScript(text, commands, why)) {
+    auto reader = std::make_unique<ScriptReader>();
+    if (!reader->Open(*options.script, script_input, error)) return kPlatformUsageExitCode;
+    std::string why;
+    commands = CheckedCommands(std::move(reader), why);
+    if (!commands) {
       const std::string source =
           *options.script == "-" ? std::string("standard input") : *options.script;
       error = "script " + source + ", " + why + "; nothing of the script was run";
@@ -310,7 +300,15 @@ int StartPlatform(const PlatformOptions& options, std::istream& script_input, st
   if (options.script)
     ScriptRunner::Install(std::make_shared<ScriptRunner>(std::move(commands), out, err));
   if (options.dump_at_exit)
-    vcl::Application->AddExitHook([&out] { out << TakeStateDump() << std::flush; });
+    vcl::Application->AddExitHook([&out, &err] {
+      errno = 0;
+      out << TakeStateDump() << std::flush;
+      if (out) return;
+      // A dump that did not get out is a failed run, not a quiet success.
+      err << "the state dump cannot be written to standard output"
+          << (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()) << std::endl;
+      vcl::Application->SetExitCode(1);
+    });
 
   // Counted from here: nothing before this point allocates global memory or creates windows.
   win::FailGlobalAlloc(options.fail_alloc);
@@ -324,7 +322,10 @@ void InitializePlatform(int argc, const char* const* argv) {
   const char* program = argc > 0 && argv[0] ? argv[0] : "coinfold";
   if (const char* slash = std::strrchr(program, '/')) program = slash + 1;
   int status = kPlatformUsageExitCode;
-  if (ParsePlatformOptions(argc, argv, options, error))
+  // Output to a pipe whose reader has gone (a dump, a screenshot into a FIFO) is an error the
+  // program reports, not a signal that ends it silently.
+  std::signal(SIGPIPE, SIG_IGN);
+  if (ParsePlatformOptions(argc, argv, options, error) && StandardInputUsable(options, error))
     status = StartPlatform(options, std::cin, std::cout, std::cerr, error);
   if (status != 0) {
     std::cerr << program << ": " << error << std::endl;

@@ -233,8 +233,10 @@ std::string UnknownCommandError(std::string_view keyword) {
   return error + ")";
 }
 
-bool ParseLine(std::string_view utf8_line, int line_number, std::vector<ScriptCommand>& out,
-               std::string& error) {
+}  // namespace
+
+bool ParseScriptLine(std::string_view utf8_line, int line_number, std::vector<ScriptCommand>& out,
+                     std::string& error) {
   std::string line;
   if (!rtl::Utf8ToCp1252Strict(utf8_line, line, error)) return false;
   std::size_t start = 0;
@@ -263,8 +265,6 @@ bool ParseLine(std::string_view utf8_line, int line_number, std::vector<ScriptCo
   error = UnknownCommandError(argument.keyword);
   return false;
 }
-
-}  // namespace
 
 bool KeyForCharacter(unsigned char c, ScriptKey& key) {
   key = ScriptKey{};
@@ -362,7 +362,7 @@ bool ParseScript(std::string_view utf8, std::vector<ScriptCommand>& commands,
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     pos = end + 1;
     std::string message;
-    if (!ParseLine(line, line_number, commands, message)) {
+    if (!ParseScriptLine(line, line_number, commands, message)) {
       error = "line " + std::to_string(line_number) + ": " + message;
       commands.clear();
       return false;

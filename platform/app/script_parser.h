@@ -1,5 +1,5 @@
-// The script language of --script=FILE: one command per line, read and checked as a whole
-// before anything of it runs.
+// The script language of --script=FILE: one command per line, every line checked before
+// anything of it runs (script_commands.h reads a file so, a line at a time).
 //
 //   key K [K...]     each key in turn: key down with the character it types, key up. Names as
 //                    in xdotool (Tab, Return, Escape, BackSpace, Delete, Insert, Left, Right,
@@ -44,6 +44,11 @@ struct ScriptCommand {
                                 // Screenshot: the file name as written (UTF-8)
   bool on = false;              // Trace
 };
+
+// Parses one line of a script (without its end): a command appended to OUT, or nothing for a
+// blank or comment line. False with ERROR = what is wrong (without the line number).
+bool ParseScriptLine(std::string_view utf8_line, int line_number, std::vector<ScriptCommand>& out,
+                     std::string& error);
 
 // Parses the whole script. On the first line that cannot be understood returns false with
 // ERROR = "line N: what is wrong" and leaves COMMANDS empty.

@@ -1,5 +1,8 @@
 #include "app/script_runner.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 #include <utility>
 
@@ -13,14 +16,18 @@ namespace app {
 
 ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, std::ostream& out,
                            std::ostream& err, Hooks hooks)
+    : ScriptRunner(CommandsOf(std::move(commands)), out, err, std::move(hooks)) {}
+
+ScriptRunner::ScriptRunner(std::unique_ptr<ScriptCommands> commands, std::ostream& out,
+                           std::ostream& err, Hooks hooks)
     : commands_(std::move(commands)), out_(out), err_(err), hooks_(std::move(hooks)) {
   if (!hooks_.main_form)
     hooks_.main_form = [] { return vcl::Application ? vcl::Application->MainForm() : nullptr; };
   if (!hooks_.dump) hooks_.dump = [] { return TakeStateDump(); };
   if (!hooks_.on_failure)
-    hooks_.on_failure = [] {
+    hooks_.on_failure = [](int status) {
       if (!vcl::Application) return;
-      vcl::Application->SetExitCode(2);
+      vcl::Application->SetExitCode(status);
       vcl::Application->Terminate();
     };
 }
@@ -30,45 +37,86 @@ ScriptRunner::~ScriptRunner() {
 }
 
 void ScriptRunner::Install(std::shared_ptr<ScriptRunner> runner) {
-  auto& commands = runner->commands_;
-  while (runner->next_ < commands.size() && commands[runner->next_].kind == ScriptCommand::Kind::Trace)
-    runner->SetTrace(commands[runner->next_++].on);
+  while (runner->Advance() && runner->current_->kind == ScriptCommand::Kind::Trace) {
+    runner->SetTrace(runner->current_->on);
+    ++runner->leading_traces_;
+    ++runner->lines_run_;
+  }
   win::AddInputSource([runner] { return runner->Step(); });
 }
 
+bool ScriptRunner::Advance() {
+  current_.reset();
+  keys_done_ = 0;
+  if (failed_) return false;
+  ScriptCommand command;
+  std::string error;
+  if (commands_->Next(command, error)) {
+    current_ = std::move(command);
+    return true;
+  }
+  // The script was checked before it ran: an error here is a file that changed meanwhile.
+  if (!error.empty()) Fail(0, error, 2);
+  return false;
+}
+
+void ScriptRunner::Fail(int line, const std::string& error, int status) {
+  failed_ = true;
+  current_.reset();
+  out_.flush();
+  err_ << "script " << (line > 0 ? "line " + std::to_string(line) + ": " : "") << error
+       << std::endl;
+  hooks_.on_failure(status);
+}
+
 bool ScriptRunner::Step() {
-  if (failed_ || next_ >= commands_.size()) return false;
+  if (failed_) return false;
   // The controls a script clicks are known only once the main form exists: check them all
   // before the first line runs, so that a script naming a control the form lacks runs nothing.
   if (!names_checked_) {
     names_checked_ = true;
     if (!CheckClickTargets()) return false;
   }
-  const ScriptCommand& command = commands_[next_++];
+  if (!current_) return false;
+  bool done = true;
+  int status = 2;
   std::string error;
-  if (!Run(command, error)) {
-    failed_ = true;
-    out_.flush();
-    err_ << "script line " << command.line << ": " << error << std::endl;
-    hooks_.on_failure();
+  if (!Run(*current_, done, error, status)) {
+    ++lines_run_;
+    Fail(current_->line, error, status);
     return false;
   }
-  return next_ < commands_.size();
+  if (!done) return true;
+  ++lines_run_;
+  return Advance();
 }
 
 bool ScriptRunner::CheckClickTargets() {
   vcl::TForm* form = hooks_.main_form();
   if (!form) return true;  // reported by the first line that needs the form
-  for (const ScriptCommand& command : commands_) {
+  // A pass over the whole script, then back to where the run is.
+  std::string error;
+  if (!commands_->Rewind(error)) {
+    Fail(0, error, 2);
+    return false;
+  }
+  ScriptCommand command;
+  while (commands_->Next(command, error)) {
     if (command.kind != ScriptCommand::Kind::Click || command.text == form->Name()) continue;
     if (!dynamic_cast<vcl::TWinControl*>(form->FindComponent(command.text))) {
-      failed_ = true;
-      err_ << "script line " << command.line << ": the main window has no control named '"
-           << command.text << "'; nothing of the script was run" << std::endl;
-      hooks_.on_failure();
+      Fail(command.line,
+           "the main window has no control named '" + command.text +
+               "'; nothing of the script was run",
+           2);
       return false;
     }
   }
+  if (!error.empty() || !commands_->Rewind(error)) {
+    Fail(0, error, 2);
+    return false;
+  }
+  for (std::size_t i = 0; i <= leading_traces_; ++i)
+    if (!Advance()) return false;
   return true;
 }
 
@@ -78,23 +126,35 @@ vcl::TForm* ScriptRunner::MainForm(std::string& error) {
   return form && form->HandleAllocated() ? form : nullptr;
 }
 
-bool ScriptRunner::Run(const ScriptCommand& command, std::string& error) {
+bool ScriptRunner::Run(const ScriptCommand& command, bool& done, std::string& error,
+                       int& status) {
   using Kind = ScriptCommand::Kind;
   switch (command.kind) {
     case Kind::Keys:
-    case Kind::Type:
-      for (const ScriptKey& key : command.keys) {
+    case Kind::Type: {
+      const std::size_t end = std::min(command.keys.size(), keys_done_ + kKeysPerStep);
+      for (; keys_done_ < end; ++keys_done_) {
+        const ScriptKey& key = command.keys[keys_done_];
         win::InputKeyDown(key.vk, key.mods, key.typed);
         win::InputKeyUp(key.vk, key.mods);
       }
+      done = keys_done_ == command.keys.size();
       return true;
+    }
     case Kind::Click:
       return Click(command.text, error);
     case Kind::Clipboard:
       win::SetClipboardText(command.text);
       return true;
     case Kind::Dump:
+      errno = 0;
       out_ << hooks_.dump() << std::flush;
+      if (!out_) {
+        error = "the state dump cannot be written to standard output" +
+                std::string(errno != 0 ? std::string(": ") + std::strerror(errno) : "");
+        status = 1;
+        return false;
+      }
       return true;
     case Kind::Trace:
       SetTrace(command.on);

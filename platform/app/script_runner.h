@@ -1,8 +1,9 @@
-// The script runner: replays a parsed script (script_parser.h) into the message loop as an
-// input source of the window system. The loop polls it only when no message is waiting and
-// every window is painted, and each poll runs one line, so the effects of a line (its
-// messages, the repaints) are complete before the next line starts. After the last line the
-// source has nothing more to give and the scripted run ends.
+// The script runner: replays a script (script_parser.h) into the message loop as an input
+// source of the window system, taking its commands one at a time (script_commands.h). The loop
+// polls it only when no message is waiting and every window is painted, and each poll runs one
+// line (a line of many keys: a slice of them), so the effects of a line (its messages, the
+// repaints) are complete before the next line starts. After the last line the source has
+// nothing more to give and the scripted run ends.
 //
 // "trace" lines at the top of a script, before any other line, take effect at once when the
 // runner is installed (before the program's own code runs), so that the events of reading the
@@ -10,15 +11,18 @@
 //
 // A line that fails while it runs (a click on a control that does not exist, a screenshot that
 // cannot be written) prints "script line N: ..." on the error stream and ends the run through
-// the failure handler (by default: exit code 2 and the application terminated).
+// the failure handler (by default: exit code 2 and the application terminated). A dump that
+// cannot be written (standard output full or closed) is reported so too, with exit code 1.
 #pragma once
 
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/script_commands.h"
 #include "app/script_parser.h"
 
 namespace vcl {
@@ -32,10 +36,15 @@ class ScriptRunner {
   struct Hooks {
     std::function<vcl::TForm*()> main_form;  // default: Application->MainForm()
     std::function<std::string()> dump;       // default: TakeStateDump()
-    std::function<void()> on_failure;        // default: exit code 2, Application->Terminate()
+    // default: Application->SetExitCode(STATUS), Application->Terminate()
+    std::function<void(int status)> on_failure;
   };
+  // Keys of one line sent in one poll at most; a longer line takes several polls.
+  static constexpr std::size_t kKeysPerStep = 4096;
 
   ScriptRunner(std::vector<ScriptCommand> commands, std::ostream& out, std::ostream& err,
+               Hooks hooks = {});
+  ScriptRunner(std::unique_ptr<ScriptCommands> commands, std::ostream& out, std::ostream& err,
                Hooks hooks = {});
   ~ScriptRunner();
   ScriptRunner(const ScriptRunner&) = delete;
@@ -46,23 +55,30 @@ class ScriptRunner {
   bool Step();
   bool Failed() const { return failed_; }
   // How many lines have run (a failed one included).
-  std::size_t LinesRun() const { return next_; }
+  std::size_t LinesRun() const { return lines_run_; }
 
   // Runs the leading "trace" lines, then makes RUNNER an input source of the window system
   // (win::AddInputSource).
   static void Install(std::shared_ptr<ScriptRunner> runner);
 
  private:
-  std::vector<ScriptCommand> commands_;
+  std::unique_ptr<ScriptCommands> commands_;
   std::ostream& out_;
   std::ostream& err_;
   Hooks hooks_;
-  std::size_t next_ = 0;
+  std::optional<ScriptCommand> current_;  // the next to run (or to go on with)
+  std::size_t keys_done_ = 0;             // of current_, when it is sent in slices
+  std::size_t leading_traces_ = 0;        // run at Install
+  std::size_t lines_run_ = 0;
   bool names_checked_ = false;
   bool failed_ = false;
   bool tracing_ = false;
 
-  bool Run(const ScriptCommand& command, std::string& error);
+  // Takes the next command into current_; false at the end or (reported) on an error.
+  bool Advance();
+  void Fail(int line, const std::string& error, int status);
+  // False with ERROR (and STATUS) when the command failed; DONE false while keys remain.
+  bool Run(const ScriptCommand& command, bool& done, std::string& error, int& status);
   // False, after reporting it, when a click names a control the main form does not have.
   bool CheckClickTargets();
   bool Click(const std::string& name, std::string& error);

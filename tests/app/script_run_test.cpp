@@ -2,6 +2,8 @@
 // start-up as a program gets it: each line complete before the next, dumps between lines,
 // traces, message boxes, close, run-time failures, and scripts that never start.
 #include <fstream>
+
+#include "app/script_runner.h"
 #include <sstream>
 
 #include "app/platform_options.h"
@@ -142,6 +144,27 @@ TEST_F(ScriptRunTest, CloseEndsTheRunAndTheDumpAtExitFollows) {
 TEST_F(ScriptRunTest, TheRunEndsAfterTheLastLineWithItsEffectsComplete) {
   ASSERT_EQ(RunScript("# only a comment, then one key\nkey 9", {"--dump-at-exit"}), 0) << error_;
   EXPECT_EQ(DumpValue(out_.str(), "Edit2.Text"), "9");
+}
+
+// A line of many keys goes out in slices, one per poll, and arrives whole and in order before
+// the next line runs.
+TEST_F(ScriptRunTest, ALongTypeLineArrivesWholeBeforeTheNextLine) {
+  std::string digits;
+  for (std::size_t i = 0; i < 3 * app::ScriptRunner::kKeysPerStep + 5; ++i)
+    digits += char('0' + i % 10);
+  ASSERT_EQ(RunScript("type " + digits + "\ntype !\n"), 0) << error_;
+  const std::string text = win::GetWindowTextDirect(form_->Edit2->Handle());  // beyond 255
+  EXPECT_EQ(text.size(), digits.size() + 1);
+  EXPECT_TRUE(text == digits + "!");
+}
+
+// A dump standard output cannot take is an error of the run, with status 1.
+TEST_F(ScriptRunTest, ADumpThatCannotBeWrittenEndsTheRunWithStatus1) {
+  out_.setstate(std::ios::badbit);
+  EXPECT_EQ(RunScript("dump\ntype 5\ndump\n"), 1);
+  EXPECT_EQ(err_.str().rfind("script line 1: the state dump cannot be written to standard output", 0),
+            0u)
+      << err_.str();
 }
 
 TEST_F(ScriptRunTest, AClickOnAControlTheFormDoesNotHaveRunsNothingOfTheScript) {

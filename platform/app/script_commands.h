@@ -1,0 +1,32 @@
+// Where a script runner's commands come from: a list made in memory (tests), or a script file
+// read a line at a time (script_reader.h), so that a long script is never held whole.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/script_parser.h"
+#include "app/script_reader.h"
+
+namespace app {
+
+class ScriptCommands {
+ public:
+  virtual ~ScriptCommands() = default;
+  // The next command. False at the end; false with ERROR ("line N: ...") when a line cannot be
+  // read or understood.
+  virtual bool Next(ScriptCommand& command, std::string& error) = 0;
+  // Back to the first command.
+  virtual bool Rewind(std::string& error) = 0;
+};
+
+std::unique_ptr<ScriptCommands> CommandsOf(std::vector<ScriptCommand> commands);
+
+// Checks every line of the script READER gives (the first pass: nothing is kept), then rewinds
+// it and returns its commands. Null with ERROR ("line N: ...") at the first line that cannot
+// be read or understood.
+std::unique_ptr<ScriptCommands> CheckedCommands(std::unique_ptr<ScriptReader> reader,
+                                                std::string& error);
+
+}  // namespace app

@@ -1,0 +1,106 @@
+// Outside inputs the real programs must survive without hanging or losing output unnoticed:
+// scripts from a closed or odd standard input, endless or over-long lines, a FIFO, a state
+// dump onto a full, closed or abandoned standard output, and a profile that is a FIFO.
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "program_run.h"
+
+namespace {
+
+using reltest::ProgramRun;
+using reltest::RunProgram;
+using ::testing::HasSubstr;
+
+const std::string kSample = COINFOLD_SAMPLE_PATH;
+
+// Runs the shell command line LINE, in which $SAMPLE and $FMT name the programs.
+ProgramRun Shell(const std::string& line, int timeout_seconds = 60) {
+  return RunProgram({"/bin/sh", "-c",
+                     "SAMPLE='" + kSample + "'; FMT='" + COINFOLD_FMT_PATH + "'; " + line},
+                    timeout_seconds);
+}
+
+TEST(ScriptInput, AClosedOrFolderStandardInputIsAnError) {
+  const struct {
+    const char* redirect;
+    const char* says;
+  } cases[] = {{"<&-", "--script=-: standard input cannot be read: Bad file descriptor"},
+               {"< /", "--script=-: standard input is a folder"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.redirect);
+    const ProgramRun run = Shell(std::string("exec \"$SAMPLE\" --script=- ") + c.redirect);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_THAT(run.err, HasSubstr(c.says));
+  }
+}
+
+// Endless input, or a line longer than the limit, is refused with its line number before
+// anything runs, however long the input is.
+TEST(ScriptInput, EndlessOrOverlongLinesAreRefusedWithTheirNumber) {
+  ProgramRun run = RunProgram({kSample, "--script=/dev/zero"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_THAT(run.err, HasSubstr("script /dev/zero, line 1: longer than 1048576 bytes; nothing"));
+
+  const std::string script = reltest::WriteTempFile(
+      "long", "dump\n# fine\ntype " + std::string(2 << 20, '1') + "\ndump\n");
+  run = RunProgram({kSample, "--script=" + script});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_THAT(run.err, HasSubstr("line 3: longer than 1048576 bytes"));
+  EXPECT_EQ(run.out, "") << "nothing of the script ran";
+}
+
+// A script FIFO is read as a stream (once), checked whole, then run from the copy.
+TEST(ScriptInput, AFifoScriptIsCheckedThenRun) {
+  const std::string fifo = ::testing::TempDir() + "script_fifo_" + std::to_string(getpid());
+  unlink(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const ProgramRun run = Shell("printf 'click Coinfold1\\ntype 7\\nclick Button1\\nclose\\n' > '" +
+                               fifo + "' & exec \"$SAMPLE\" --script='" + fifo + "' --dump-at-exit");
+  unlink(fifo.c_str());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(reltest::DumpValue(run.out, "ActiveControl"), "Button1") << run.out;
+}
+
+// A dump that does not reach standard output is reported, and the run fails with status 1.
+TEST(DumpOutput, AFullClosedOrAbandonedStandardOutputIsReported) {
+  const std::string script = reltest::WriteTempFile("dump", "dump\n");
+  const std::string run_script = "\"$SAMPLE\" --script='" + script + "'";
+  const struct {
+    std::string line;
+    const char* says;
+  } cases[] = {
+      {run_script + " > /dev/full", "No space left on device"},
+      {run_script + " >&-", "Bad file descriptor"},
+      {"\"$SAMPLE\" --script=/dev/null --dump-at-exit > /dev/full", "No space left on device"},
+      // A reader that has gone before the dump: the sleep lets it go first.
+      {"{ sleep 0.2; " + run_script + "; echo \"status=$?\" >&2; } | true", "Broken pipe"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const ProgramRun run = Shell("{ " + c.line + "; echo \"status=$?\" >&2; } | cat");
+    EXPECT_THAT(run.err, HasSubstr("the state dump cannot be written to standard output: " +
+                                   std::string(c.says)));
+    EXPECT_THAT(run.err, HasSubstr("status=1"));
+  }
+}
+
+// A profile that is a FIFO nobody writes to is not waited for: reported, defaults used.
+TEST(ProfileInput, AFifoProfileIsReportedAndTheDefaultsServe) {
+  const std::string fifo = ::testing::TempDir() + "profile_fifo_" + std::to_string(getpid());
+  unlink(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ProgramRun run = RunProgram({kSample, "--script=/dev/null", "--profile=" + fifo}, 20);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_THAT(run.err, HasSubstr("is not a regular file"));
+  run = Shell("COINFOLD_PROFILE='" + fifo + "' exec \"$FMT\" sum 1 2", 20);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "3\n");
+  unlink(fifo.c_str());
+}
+
+}  // namespace
