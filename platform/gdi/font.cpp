@@ -57,8 +57,14 @@ GlyphCache& Glyphs() {
 
 }  // namespace
 
+// Owns its face.
 struct FontData {
-  FT_Face face = nullptr;
+  FontData(FT_Face f, bool bold, bool slanted) : face(f), embolden(bold), oblique(slanted) {}
+  ~FontData() { FT_Done_Face(face); }
+  FontData(const FontData&) = delete;
+  FontData& operator=(const FontData&) = delete;
+
+  FT_Face face;
   bool embolden = false, oblique = false;
   std::array<std::list<GlyphUse>::iterator, 256> use{};  // where each loaded glyph is in the cache
 };
@@ -182,12 +188,9 @@ Font::Font(const FontSpec& font_spec) : spec_(Bounded(font_spec)) {
 }
 
 Font::~Font() {
-  if (data_) {
-    for (int b = 0; b < 256; ++b)
-      if (loaded_[std::size_t(b)]) DropCoverage(static_cast<unsigned char>(b));
-    if (data_->face) FT_Done_Face(data_->face);
-  }
-  delete data_;
+  if (!data_) return;
+  for (int b = 0; b < 256; ++b)
+    if (loaded_[std::size_t(b)]) DropCoverage(static_cast<unsigned char>(b));
 }
 
 void Font::DropCoverage(unsigned char byte) {
@@ -246,7 +249,7 @@ void Font::Open() {
     FT_Done_Face(face);
     return;
   }
-  data_ = new FontData{face, match.embolden, match.oblique};
+  data_ = std::make_unique<FontData>(face, match.embolden, match.oblique);
   file_ = match.file;
 
   metrics_.ascent = ascent;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,7 @@ class Font {
   TextMetrics metrics_;
   std::string file_;
   int underline_offset_ = 1, strike_offset_ = 4, line_thickness_ = 1;
-  FontData* data_ = nullptr;
+  std::unique_ptr<FontData> data_;  // null when no face could be opened
   std::array<bool, 256> loaded_{};    // coverage rendered and in the glyph cache
   std::array<bool, 256> measured_{};  // advance known
   std::array<Glyph, 256> glyphs_{};
