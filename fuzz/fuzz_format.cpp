@@ -1,12 +1,17 @@
 // Pattern formatting of any pattern and any extended bits (infinities, NaNs and odd encodings
-// included): never a crash, never more than 255 characters, never a write past the buffer.
+// included): never a crash, never more than 255 characters, never a write past the buffer; the
+// wide formatting a field uses differs from the platform's only from 1E18 on or where the
+// platform's result would be cut.
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "coinfold/amount_field_text.h"
+#include "rtl/float_convert.h"
 #include "rtl/float_format.h"
 
 namespace {
@@ -35,5 +40,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text = rtl::FormatFloat(pattern, value, seps);
   Check(text == std::string(out.get(), length));
   Check(rtl::FloatToStr(value, seps).size() <= rtl::kResultLimit);
+
+  const rtl::FloatPattern::WideResult wide = compiled.FormatWide(value, seps, {}, out.get());
+  const std::string wide_text(out.get(), std::min(wide.length, rtl::kResultLimit));
+  if (wide_text != text && wide.length <= rtl::kResultLimit) {
+    static const rtl::Extended kPatternLimit = [] {
+      rtl::Extended limit;
+      rtl::TextToFloat("999999999999999999.5", limit, '.');
+      return limit;
+    }();
+    Check(!(value.Abs() < kPatternLimit));
+  }
+  for (const bool grouping : {false, true}) {
+    compiled.FormatWide(value, seps, {grouping, !grouping}, out.get());
+  }
+  Check(coinfold::DisplayText(compiled, value, seps, out.get()) <= rtl::kResultLimit);
   return 0;
 }
