@@ -387,8 +387,9 @@ std::size_t FloatPattern::Write(Extended value, Separators seps, Decoration deco
           : MakeDecimalImage(value, kPatternPrecision,
                              whole ? 0 : section->digit_count - section->decimal_index);
   if (image.special) return general();
-  // 1E18 and more do not fit the pattern's fixed digits; written wide, they still must fit a
-  // result.
+  // 1E18 and more do not fit the pattern's fixed digits. Written wide, the integer digits
+  // alone must still fit a result, which also keeps WriteSimple's longest text (255 digits,
+  // their separators, 223 pattern characters) within its spare room.
   const int integer_digit_limit = wide ? static_cast<int>(kResultLimit) : kPatternPrecision;
   if (!section->scientific && !image.IsZero() && image.exponent > integer_digit_limit) {
     return general();
