@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "display/tty_colors.h"
+#include "display/tty_focus.h"
 #include "display/tty_keys.h"
 #include "display/tty_terminal.h"
 #include "gdi/cell_backend.h"
@@ -261,22 +262,29 @@ void TtyDisplay::DrawStatusLines(const Top* main, bool too_small) {
   wattroff(stdscr, A_REVERSE);
 }
 
+// The cursor stands at the focused control, where terminal screen readers look: at the caret
+// of a field, else at the start of what the control shows (tty_focus.h).
 void TtyDisplay::PlaceCursor() {
+  // Only the window drawn last is not covered by another.
+  const Top* top = nullptr;
+  for (const Top& t : tops_)
+    if (t.surface && win::IsWindowVisible(t.hwnd)) top = &t;
+  const win::HWND focus = win::GetFocus();
   win::HWND caret_top = 0;
   win::RECT r;
-  if (win::GetCaretRect(caret_top, r)) {
-    // Only the window drawn last is not covered by another.
-    const Top* top = nullptr;
-    for (const Top& t : tops_)
-      if (t.surface && win::IsWindowVisible(t.hwnd)) top = &t;
-    if (top && top->hwnd == caret_top) {
-      const gdi::Point cell = gdi::CanvasFor(*top->surface).CaretCell(r);
-      const int x = top->x + cell.x, y = top->y + cell.y;
-      if (x >= 0 && x < COLS && y >= 1 && y < LINES - 1) {
-        curs_set(1);
-        wmove(stdscr, y, x);
-        return;
-      }
+  if (top) {
+    const gdi::CellCanvas& canvas = gdi::CanvasFor(*top->surface);
+    gdi::Point cell{-1, -1};
+    if (win::GetCaretRect(caret_top, r)) {
+      if (top->hwnd == caret_top) cell = canvas.CaretCell(r);
+    } else if (focus && win::GetTopLevel(focus) == top->hwnd) {
+      cell = tty::FocusCell(top->grid, canvas.CellSize(), tty::FocusBand(focus));
+    }
+    const int x = top->x + cell.x, y = top->y + cell.y;
+    if (cell.x >= 0 && x >= 0 && x < COLS && y >= 1 && y < LINES - 1) {
+      curs_set(1);
+      wmove(stdscr, y, x);
+      return;
     }
   }
   curs_set(0);

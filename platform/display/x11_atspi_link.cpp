@@ -63,12 +63,15 @@ class WindowSystemHost final : public Host {
     return win::RECT{origin.x, origin.y, origin.x + client.Width(), origin.y + client.Height()};
   }
   win::RECT ItemRect(HWND list, int index) override {
-    const win::RECT area = ScreenRect(list);
-    const int height = int(win::SendMessage(list, win::LB_GETITEMHEIGHT, 0, 0));
-    const int row = index - int(win::SendMessage(list, win::LB_GETTOPINDEX, 0, 0));
-    const int top = area.top + row * std::max(height, 1);
-    if (row < 0 || top >= area.bottom) return win::RECT{};
-    return win::RECT{area.left, top, area.right, std::min(area.bottom, top + height)};
+    win::RECT row{};
+    const win::RECT client = win::GetClientRect(list);
+    if (win::SendMessage(list, win::LB_GETITEMRECT, win::WPARAM(index), win::LPARAM(&row)) !=
+            1 ||
+        row.bottom <= client.top || row.top >= client.bottom)
+      return win::RECT{};  // scrolled out of view
+    const win::POINT origin = win::ClientToScreen(list, win::POINT{0, 0});
+    return win::RECT{origin.x + row.left, origin.y + std::max(row.top, client.top),
+                     origin.x + row.right, origin.y + std::min(row.bottom, client.bottom)};
   }
   bool Alive(HWND hwnd) override { return win::IsWindow(hwnd); }
   bool Visible(HWND hwnd) override { return win::IsWindowVisible(hwnd); }

@@ -188,6 +188,13 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     }
     case LB_GETITEMHEIGHT:
       return ItemHeight(hwnd, *st);
+    case LB_GETITEMRECT: {
+      if (wparam >= st->items.size() || !lparam) return LB_ERR;
+      const RECT in = Inner(hwnd);
+      const int h = ItemHeight(hwnd, *st), y = in.top + (int(wparam) - st->top) * h;
+      *reinterpret_cast<RECT*>(lparam) = RECT{in.left, y, in.right, y + h};
+      return 1;
+    }
     case WM_KEYDOWN: {
       int rows = FullRows(hwnd, *st);
       int cur = st->selected;

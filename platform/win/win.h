@@ -71,9 +71,12 @@ inline constexpr UINT LB_ADDSTRING = WM_USER + 1 + 0x100, LB_INSERTSTRING = WM_U
                       LB_GETTEXT = WM_USER + 10 + 0x100, LB_GETTEXTLEN = WM_USER + 11 + 0x100,
                       LB_GETCOUNT = WM_USER + 12 + 0x100, LB_GETTOPINDEX = WM_USER + 15 + 0x100,
                       LB_SETTOPINDEX = WM_USER + 24 + 0x100,
+                      LB_GETITEMRECT = WM_USER + 25 + 0x100,
                       LB_SETITEMHEIGHT = WM_USER + 33 + 0x100,
                       LB_GETITEMHEIGHT = WM_USER + 34 + 0x100;
 inline constexpr LRESULT LB_ERR = -1, LB_ERRSPACE = -2;
+// LB_GETITEMRECT: wParam = the item, lParam = a RECT* that gets its row in client coordinates
+// (rows above or below the visible part lie outside the client area); LB_ERR for no such item.
 // Button messages.
 inline constexpr UINT BM_GETSTATE = WM_USER + 2, BM_SETSTATE = WM_USER + 3,
                       BM_SETSTYLE = WM_USER + 4, BM_CLICK = WM_USER + 99;

@@ -94,10 +94,19 @@ TEST_F(TtySample, TabOrderLeadsOverTheButtonsAndFieldsToTheList) {
     const std::string y = t->Var("cursor_y");
     return t->Var("cursor_flag") == "1" ? std::atoi(y.c_str()) : -1;
   };
+  // Terminal screen readers follow the cursor: it stands at the focused control, at the start
+  // of a button's caption as at the caret of a field.
+  auto cursor_at = [&](int x, int y) {
+    return t->WaitFor([&](const std::string&) {
+      return focused_row() == y && t->Var("cursor_x") == std::to_string(x);
+    });
+  };
+  EXPECT_TRUE(cursor_at(38, 2)) << "on Button1's caption";
   t->Keys("Tab");  // Button2: the focus mark moves down
   ASSERT_TRUE(t->WaitFor([](const std::string& e) {
     return Line(e, 4).find("\033[7m Show Properties ") != std::string::npos;
   }, true)) << t->Last();
+  EXPECT_TRUE(cursor_at(38, 4)) << "on Button2's caption";
   t->Keys("Tab Tab");  // Button3, Amount
   ASSERT_TRUE(t->WaitForText("[          1548.65]")) << t->Last();
   EXPECT_EQ(focused_row(), 2);
@@ -110,8 +119,7 @@ TEST_F(TtySample, TabOrderLeadsOverTheButtonsAndFieldsToTheList) {
   EXPECT_EQ(focused_row(), 6);
   t->Keys("Tab");  // the list box; Balance formatted again
   ASSERT_TRUE(t->WaitForText("[          $970.33]")) << t->Last();
-  EXPECT_TRUE(t->WaitFor([&](const std::string&) { return focused_row() == -1; }))
-      << "no caret in the list box";
+  EXPECT_TRUE(cursor_at(4, 9)) << "the empty list's first row, inside its frame";
   t->Keys("BTab");  // shift+Tab back to Balance, which, read-only, keeps its display text
   EXPECT_TRUE(t->WaitFor([&](const std::string&) { return focused_row() == 6; }));
   EXPECT_NE(t->Screen().find("[          $970.33]"), std::string::npos) << t->Screen();
@@ -293,6 +301,15 @@ TEST_F(TtySample, ClickedListItemHasTheFocusMarkOnItsRow) {
   EXPECT_NE(Line(e, y).find("\033[7m"), std::string::npos) << "the focus mark\n" << e;
   EXPECT_EQ(Line(e, y + 1).find("\033[7m"), std::string::npos) << e;
   EXPECT_EQ(Line(e, y + 1).find("\033[48;5;18m"), std::string::npos) << e;
+  // The cursor, which terminal screen readers follow, stands at the start of the item's text:
+  // its column counts the characters before "Format" on that line (the frame's is 3 bytes).
+  const std::string line = Line(t->Screen(), y);
+  int column = 0;
+  for (std::size_t i = 0; i < line.find("Format"); ++i)
+    column += (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
+  EXPECT_EQ(t->Var("cursor_flag"), "1");
+  EXPECT_EQ(t->Var("cursor_y"), std::to_string(y));
+  EXPECT_EQ(t->Var("cursor_x"), std::to_string(column)) << line;
 }
 
 // Keys the terminal description does not know (Shift+Left under TERM=linux in tmux) are

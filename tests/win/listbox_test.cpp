@@ -121,4 +121,19 @@ TEST_F(ListBox, TheMouseSelectsTheItemUnderIt) {
   EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1) << "below the last item selects nothing";
 }
 
+TEST_F(ListBox, ItemRectsFollowTheScrolling) {
+  Add(12);
+  RECT r{};
+  ASSERT_EQ(SendMessage(list, LB_GETITEMRECT, 1, LPARAM(&r)), 1);
+  // Inside the two-pixel border, 20 pixels a row.
+  EXPECT_EQ(std::vector<int>({r.left, r.top, r.right, r.bottom}),
+            std::vector<int>({2, 22, 198, 42}));
+  SendMessage(list, LB_SETTOPINDEX, 7, 0);
+  ASSERT_EQ(SendMessage(list, LB_GETITEMRECT, 11, LPARAM(&r)), 1);
+  EXPECT_EQ(r.top, 2 + 4 * 20);
+  ASSERT_EQ(SendMessage(list, LB_GETITEMRECT, 1, LPARAM(&r)), 1);
+  EXPECT_LT(r.bottom, 0) << "scrolled out above";
+  EXPECT_EQ(SendMessage(list, LB_GETITEMRECT, 12, LPARAM(&r)), LB_ERR);
+}
+
 }  // namespace
