@@ -51,6 +51,11 @@ set(_coinfold_x11_layers
 set(_coinfold_tty_layers
   "coinfold_display_tty|display_tty|platform/display|tty*.h"
   "coinfold_display_tty_register|display_tty_register||")
+# The Qt widget, with Qt 6 Widgets: a component and a Debian package pair of its own.
+set(_coinfold_qt_layers "coinfold_qt|qt|qt|amount_edit.h")
+
+# The install component of what the functions below install; the Qt parts change it.
+set(COINFOLD_INSTALL_COMPONENT dev)
 
 # The pkg-config modules behind the PkgConfig:: targets the layers link; the package
 # configuration makes the same targets again on the user's machine.
@@ -105,13 +110,13 @@ function(coinfold_install_layers set_name layers out_var out_pkg)
         $<INSTALL_INTERFACE:${COINFOLD_INSTALL_INCLUDEDIR}>)
     endif()
     install(TARGETS ${target} EXPORT Coinfold${set_name}Targets
-      ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
-      LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
-      OBJECTS DESTINATION ${CMAKE_INSTALL_LIBDIR}/coinfold-objects COMPONENT dev)
+      ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${COINFOLD_INSTALL_COMPONENT}
+      LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${COINFOLD_INSTALL_COMPONENT}
+      OBJECTS DESTINATION ${CMAKE_INSTALL_LIBDIR}/coinfold-objects COMPONENT ${COINFOLD_INSTALL_COMPONENT})
     if(header_dir)
       file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${header_dir}/${header_glob})
       get_filename_component(leaf ${header_dir} NAME)
-      install(FILES ${headers} DESTINATION ${COINFOLD_INSTALL_INCLUDEDIR}/${leaf} COMPONENT dev)
+      install(FILES ${headers} DESTINATION ${COINFOLD_INSTALL_INCLUDEDIR}/${leaf} COMPONENT ${COINFOLD_INSTALL_COMPONENT})
     endif()
     list(APPEND installed ${target})
 
@@ -162,11 +167,18 @@ macro(coinfold_export_component set_name component layers)
   coinfold_install_layers(${set_name} "${layers}" _coinfold_targets _coinfold_pkg)
   if(_coinfold_targets)
     install(EXPORT Coinfold${set_name}Targets NAMESPACE Coinfold::
-      DESTINATION ${COINFOLD_INSTALL_CMAKEDIR} COMPONENT dev)
+      DESTINATION ${COINFOLD_INSTALL_CMAKEDIR} COMPONENT ${COINFOLD_INSTALL_COMPONENT})
     set(_block "if(\"${component}\" IN_LIST _coinfold_components)\n  set(_coinfold_ok TRUE)\n")
-    if(NOT "${component}" STREQUAL "numbers" AND NOT "${component}" STREQUAL "platform")
+    # The Qt widget stands on the number engine and Qt alone.
+    if(NOT "${component}" MATCHES "^(numbers|platform|qt)$")
       string(APPEND _block "  if(NOT Coinfold_platform_FOUND)\n"
         "    set(_coinfold_ok FALSE)\n  endif()\n")
+    endif()
+    if("${component}" STREQUAL "qt")
+      string(APPEND _block "  include(CMakeFindDependencyMacro)\n"
+        "  find_package(Qt6 6.2 QUIET COMPONENTS Widgets)\n"
+        "  if(NOT Qt6Widgets_FOUND)\n    set(_coinfold_ok FALSE)\n"
+        "    string(APPEND _coinfold_missing \" Qt6 Widgets (for qt)\")\n  endif()\n")
     endif()
     if(_coinfold_pkg)
       string(APPEND _block "  find_package(PkgConfig QUIET)\n"
@@ -199,7 +211,7 @@ endmacro()
 # project gets it exported along with it here (without headers), with a note.
 set(_coinfold_listed)
 foreach(_entry IN LISTS _coinfold_numbers_layers _coinfold_platform_layers _coinfold_x11_layers
-    _coinfold_tty_layers)
+    _coinfold_tty_layers _coinfold_qt_layers)
   string(REGEX REPLACE "\\|.*" "" _t "${_entry}")
   list(APPEND _coinfold_listed ${_t})
 endforeach()
@@ -246,12 +258,16 @@ coinfold_close_layers(_coinfold_numbers_layers)
 coinfold_close_layers(_coinfold_platform_layers)
 coinfold_close_layers(_coinfold_x11_layers)
 coinfold_close_layers(_coinfold_tty_layers)
+coinfold_close_layers(_coinfold_qt_layers)
 
 set(COINFOLD_EXPORTED_COMPONENTS)
 coinfold_export_component(Numbers numbers "${_coinfold_numbers_layers}")
 coinfold_export_component(Platform platform "${_coinfold_platform_layers}")
 coinfold_export_component(X11 x11 "${_coinfold_x11_layers}")
 coinfold_export_component(Tty tty "${_coinfold_tty_layers}")
+set(COINFOLD_INSTALL_COMPONENT qt-dev)
+coinfold_export_component(Qt qt "${_coinfold_qt_layers}")
+set(COINFOLD_INSTALL_COMPONENT dev)
 
 # ---- Package configuration and version -----------------------------------------------------
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/CoinfoldConfig.cmake.in
@@ -295,7 +311,7 @@ function(coinfold_write_pc file_name pc_name description requires libs)
   configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/coinfold.pc.in
     ${PROJECT_BINARY_DIR}/install/${file_name} @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/install/${file_name}
-    DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
+    DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT ${COINFOLD_INSTALL_COMPONENT})
 endfunction()
 
 if(TARGET coinfold_numbers)
@@ -309,30 +325,44 @@ if(TARGET coinfold_control)
     "coinfold_control;coinfold_app;coinfold_vcl;coinfold_display_offscreen;coinfold_win;coinfold_gdi")
 endif()
 
+if(TARGET coinfold_qt)
+  set(COINFOLD_INSTALL_COMPONENT qt-dev)
+  coinfold_write_pc(coinfold-qt.pc "Coinfold Qt"
+    "The amount field as a Qt 6 widget (coinfold::qt::AmountEdit)" "coinfold-numbers;Qt6Widgets"
+    "coinfold_qt")
+  set(COINFOLD_INSTALL_COMPONENT dev)
+endif()
+
 # ---- Static libraries without their debugging sections ------------------------------------
 # `cmake --install --strip` (which the Debian package uses) strips the programs; the archives
 # and the registration objects are taken here: they keep their symbols and lose their
 # debugging sections, as Debian's own tools strip static libraries.
-install(CODE "set(_coinfold_strip \"${CMAKE_STRIP}\")" COMPONENT dev)
-install(CODE [[
-  if(CMAKE_INSTALL_DO_STRIP AND _coinfold_strip)
-    foreach(_coinfold_file IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
-      if(_coinfold_file MATCHES "\\.(a|o)$")
-        execute_process(COMMAND "${_coinfold_strip}" --strip-debug --remove-section=.comment
-          --enable-deterministic-archives "$ENV{DESTDIR}${_coinfold_file}"
-          RESULT_VARIABLE _coinfold_rc)
-        if(NOT _coinfold_rc EQUAL 0)
-          message(FATAL_ERROR "strip --strip-debug ${_coinfold_file} failed")
+foreach(_coinfold_c IN ITEMS dev qt-dev)
+  install(CODE "set(_coinfold_strip \"${CMAKE_STRIP}\")" COMPONENT ${_coinfold_c})
+  install(CODE [[
+    if(CMAKE_INSTALL_DO_STRIP AND _coinfold_strip)
+      foreach(_coinfold_file IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
+        if(_coinfold_file MATCHES "\\.(a|o)$")
+          execute_process(COMMAND "${_coinfold_strip}" --strip-debug --remove-section=.comment
+            --enable-deterministic-archives "$ENV{DESTDIR}${_coinfold_file}"
+            RESULT_VARIABLE _coinfold_rc)
+          if(NOT _coinfold_rc EQUAL 0)
+            message(FATAL_ERROR "strip --strip-debug ${_coinfold_file} failed")
+          endif()
         endif()
-      endif()
-    endforeach()
-  endif()
-]] COMPONENT dev)
+      endforeach()
+    endif()
+  ]] COMPONENT ${_coinfold_c})
+endforeach()
 
 # ---- Programs and documentation ------------------------------------------------------------
 # coinfold-fmt installs itself (tools/); the sample is installed here.
 if(TARGET coinfold-sample)
   install(TARGETS coinfold-sample RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
+endif()
+if(TARGET coinfold-sample-qt)
+  install(TARGETS coinfold-sample-qt RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+    COMPONENT qt-programs)
 endif()
 # The screen-reader module the x11 display loads from LIBDIR/coinfold/ beside bin/.
 if(TARGET coinfold_atspi)
@@ -356,6 +386,15 @@ if(_coinfold_man_pages)
   add_custom_target(coinfold_man_pages ALL DEPENDS ${_coinfold_man_pages})
   install(FILES ${_coinfold_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
     COMPONENT programs)
+endif()
+if(TARGET coinfold-sample-qt)
+  set(_coinfold_man ${PROJECT_BINARY_DIR}/install/coinfold-sample-qt.1.gz)
+  add_custom_command(OUTPUT ${_coinfold_man}
+    COMMAND ${COINFOLD_GZIP} -9n -c ${PROJECT_SOURCE_DIR}/docs/coinfold-sample-qt.1 > ${_coinfold_man}
+    DEPENDS ${PROJECT_SOURCE_DIR}/docs/coinfold-sample-qt.1
+    COMMENT "Compressing the man page coinfold-sample-qt.1")
+  add_custom_target(coinfold_qt_man_page ALL DEPENDS ${_coinfold_man})
+  install(FILES ${_coinfold_man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT qt-programs)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/reliability.md
   DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/coinfold COMPONENT programs OPTIONAL)

@@ -131,6 +131,34 @@ coinfold_deb_package(COMPONENT dev NAME libcoinfold-dev SECTION libdevel
     "package (find_package(Coinfold)), the pkg-config files coinfold and"
     "coinfold-numbers, and examples.")
 
+# The Qt widget and its sample, where Qt 6 is there to build them.
+if(TARGET coinfold_qt)
+  coinfold_deb_package(COMPONENT qt-programs NAME coinfold-qt SECTION utils SHLIBDEPS
+    DEPENDS "${_coinfold_fonts}"
+    RECOMMENDS "fonts-liberation2, qt6-qpa-plugins"
+    DESCRIPTION
+      "edit field for money amounts: the sample with the Qt 6 widget"
+      "TCoinfold is an edit field for money amounts: it accepts only the characters"
+      "of a signed decimal number, shows its value through a display pattern such"
+      "as #,##0.00;(#,##0.00) when it does not have the focus, and colours negative"
+      "amounts."
+      "."
+      "This package holds coinfold-sample-qt, the sample application built with"
+      "the Qt 6 widget coinfold::qt::AmountEdit.")
+  coinfold_deb_package(COMPONENT qt-dev NAME libcoinfold-qt-dev SECTION libdevel
+    DEPENDS "libcoinfold-dev (= ${PROJECT_VERSION}), qt6-base-dev"
+    SUGGESTS "coinfold-qt"
+    DESCRIPTION
+      "edit field for money amounts: the Qt 6 widget, development files"
+      "coinfold::qt::AmountEdit is a QLineEdit for money amounts with the rules of"
+      "the TCoinfold field: display pattern, plain number while editing, sign"
+      "colours and a keystroke filter, on the Coinfold number engine."
+      "."
+      "This package holds the static library with its header, the qt component of"
+      "the CMake package (find_package(Coinfold COMPONENTS qt)) and the pkg-config"
+      "file coinfold-qt.")
+endif()
+
 # An install component that no package takes would otherwise be left to CPack's defaults.
 get_cmake_property(_coinfold_components COMPONENTS)
 foreach(_component IN LISTS _coinfold_components)

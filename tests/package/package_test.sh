@@ -154,6 +154,14 @@ example_numbers)
   fi
   ;;
 
+example_qt)
+  # The Qt widget's example, where the installation and the machine have Qt 6.
+  [ -x "$examples/amount_qt" ] || { echo "SKIP: no Qt 6 example built"; exit 0; }
+  out="$WORK/example_qt.out"
+  QT_QPA_PLATFORM=offscreen "$examples/amount_qt" --print >"$out" 2>"$WORK/example_qt.err" ||
+    fail "amount_qt --print: exit status $?"
+  expect_line "$out" "1,548.65 | (578.32) | \$970.33"
+  ;;
 example_form)
   out="$WORK/example_form.out"
   "$examples/amount_form" --script="$SOURCE_DIR/examples/amount_form.script" >"$out" ||

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryFile>
@@ -206,6 +207,15 @@ TEST_F(AmountEditTest, OnlyTheCharactersOfASignedDecimalNumberCanBeTyped) {
   QTest::keyClick(field_, Qt::Key_Home);
   Type("-");
   EXPECT_EQ(field_->text(), "-12.5") << "a minus is accepted anywhere";
+}
+
+TEST_F(AmountEditTest, TextAnInputMethodCommitsPassesTheSameFilter) {
+  Enter();
+  field_->clear();
+  QInputMethodEvent commit;
+  commit.setCommitString(QStringLiteral("1a-€2 "));
+  QApplication::sendEvent(field_, &commit);
+  EXPECT_EQ(field_->text(), "1-2");
 }
 
 TEST_F(AmountEditTest, TheKeyPressHandlerRunsBeforeTheFilter) {
