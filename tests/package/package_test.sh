@@ -296,6 +296,10 @@ deb_contents)
         if dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -qx 'install ok installed'; then
           met=yes
         fi
+        # One of these packages (libcoinfold-qt-dev needs libcoinfold-dev) is met by its .deb.
+        for own in $packages; do
+          [ "$p" = "${own%%:*}" ] && met=yes
+        done
       done
       [ -n "$met" ] || fail "${entry%%:*} depends on '$dependency', which nothing here meets"
     done <"$WORK/${entry%%:*}.depends"
