@@ -257,6 +257,11 @@ TEST(FieldTexts, EveryTextReadsBackAsTheValueItShows) {
       const rtl::Extended edited = AmountValue(editing, decimal);
       ASSERT_TRUE(SameBits(edited, ShownValue(editing, decimal))) << typed << " " << editing;
       ASSERT_TRUE(SameBits(edited, GeneralValue(held))) << typed << " " << editing;
+      // Where the general format writes no exponent, the editing text is exactly it.
+      const std::string general = rtl::FloatToStr(held, seps);
+      if (general.find('E') == std::string::npos) {
+        ASSERT_EQ(editing, general);
+      }
 
       const char* pattern = kSamplePatterns[round % 3];
       const rtl::FloatPattern compiled(pattern);
