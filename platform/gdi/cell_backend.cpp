@@ -1,6 +1,5 @@
 #include "gdi/cell_backend.h"
 
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -9,11 +8,6 @@
 
 namespace gdi {
 namespace {
-
-std::map<const Surface*, std::unique_ptr<CellCanvas>>& Canvases() {
-  static std::map<const Surface*, std::unique_ptr<CellCanvas>> canvases;
-  return canvases;
-}
 
 class CellBackend final : public DrawBackend {
  public:
@@ -54,11 +48,10 @@ Size CellSizeOf(HFONT font) {
 }
 
 CellCanvas& CanvasFor(const Surface& s) {
-  auto& slot = Canvases()[&s];
-  if (!slot) slot = std::make_unique<CellCanvas>(CellSizeOf(0));
-  return *slot;
+  if (!s.cells.canvas) s.cells.canvas.reset(new CellCanvas(CellSizeOf(0)));
+  return *s.cells.canvas;
 }
 
-void ForgetCanvas(const Surface& s) { Canvases().erase(&s); }
+void ForgetCanvas(const Surface& s) { s.cells.canvas.reset(); }
 
 }  // namespace gdi

@@ -1,6 +1,6 @@
 // The drawing backend of the terminal display: every operation paints the pixels as the raster
 // backend does (screenshots work on every display) and is also reported to the character-cell
-// canvas kept beside the surface it draws on.
+// canvas the surface it draws on keeps (Surface::cells).
 #pragma once
 
 #include "gdi/cell_canvas.h"
@@ -12,9 +12,9 @@ namespace gdi {
 void InstallCellBackend();
 void UninstallCellBackend();
 
-// The canvas kept for S, made on first use with the default font's text metrics as cell size.
+// The canvas of S, made on first use with the default font's text metrics as cell size.
 CellCanvas& CanvasFor(const Surface& s);
-void ForgetCanvas(const Surface& s);
+void ForgetCanvas(const Surface& s);  // frees it before the surface goes
 // The cell size the text metrics of FONT give: average character width by text height.
 Size CellSizeOf(HFONT font);
 

@@ -41,6 +41,10 @@ bool IsDark(COLORREF c) {
 
 }  // namespace
 
+void CellCanvasDeleter::operator()(CellCanvas* canvas) const {
+  delete canvas;
+}
+
 CellCanvas::CellCanvas(Size cell) : cell_{std::max(cell.cx, 1), std::max(cell.cy, 1)} {}
 
 void CellCanvas::SetCellSize(Size cell) {

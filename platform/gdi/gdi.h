@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,10 +33,33 @@ struct Rect {
 Rect Intersect(const Rect& a, const Rect& b);
 Rect Union(const Rect& a, const Rect& b);  // bounding box; an empty rect is ignored
 
+class CellCanvas;  // gdi/cell_canvas.h
+struct CellCanvasDeleter {
+  void operator()(CellCanvas* canvas) const;
+};
+// Where a surface keeps its cell canvas. It moves with the surface; a copy of a surface is a
+// picture of its pixels and starts without one, and a surface assigned new pixels drops its
+// old one.
+struct CellCanvasSlot {
+  std::unique_ptr<CellCanvas, CellCanvasDeleter> canvas;
+
+  CellCanvasSlot() = default;
+  CellCanvasSlot(CellCanvasSlot&&) noexcept = default;
+  CellCanvasSlot& operator=(CellCanvasSlot&&) noexcept = default;
+  CellCanvasSlot(const CellCanvasSlot&) {}
+  CellCanvasSlot& operator=(const CellCanvasSlot&) {
+    canvas.reset();
+    return *this;
+  }
+};
+
 // A width x height image of 0x00RRGGBB pixels, row by row.
 struct Surface {
   int width = 0, height = 0;
   std::vector<std::uint32_t> pixels;
+  // The character cells the cell backend reports what it draws to, beside the pixels (see
+  // gdi/cell_backend.h); made on first use, and gone with the surface.
+  mutable CellCanvasSlot cells;
   // All pixels black. When memory for W x H cannot be had, the surface is left empty (0 x 0,
   // nothing is drawn into it) and false is returned; the program goes on.
   bool Resize(int w, int h);
