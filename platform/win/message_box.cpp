@@ -86,6 +86,106 @@ HWND ButtonAfter(HWND box, HWND from) {
   return next ? next : GetWindow(box, GW_CHILD);
 }
 
+// ---- The parts of MessageBox ------------------------------------------------------------
+
+// Where everything goes, from the system font: icon and text side by side, the buttons centred
+// below. Sets RUN's icon and text rectangles.
+struct BoxLayout {
+  int client_w = 0, client_h = 0;
+  int button_x = 0, button_y = 0, button_w = 0, button_h = 0;
+};
+
+BoxLayout LayOut(BoxRun& run) {
+  const HFONT font = 0;
+  const int lh = gdi::GetTextMetrics(font).height;
+  int text_w = 0, lines = 0;
+  for (std::string_view line : SplitLines(run.text)) {
+    text_w = std::max(text_w, gdi::GetTextExtent(font, line).cx);
+    ++lines;
+  }
+  const int text_h = lines * lh;
+  const bool icon = HasIcon(run.type);
+  const int content_h = std::max(text_h, icon ? kIconSize : 0);
+  const int text_x = kMargin + (icon ? kIconSize + kMargin : 0);
+  run.icon = {kMargin, kMargin + (content_h - kIconSize) / 2, kMargin + kIconSize,
+              kMargin + (content_h - kIconSize) / 2 + kIconSize};
+  run.text_rect = {text_x, kMargin + (content_h - text_h) / 2, text_x + text_w,
+                   kMargin + (content_h - text_h) / 2 + text_h};
+
+  BoxLayout l;
+  l.button_w = std::max(75 * lh / 16, gdi::GetTextExtent(font, "Cancel").cx + 2 * kMargin);
+  l.button_h = lh + 10;
+  const int nbuttons = run.has_cancel ? 2 : 1;
+  const int buttons_w = nbuttons * l.button_w + (nbuttons - 1) * kButtonGap;
+  l.client_w = std::max(text_x + text_w + kMargin, buttons_w + 2 * kMargin);
+  l.client_h = kMargin + content_h + kMargin + l.button_h + kButtonGap;
+  l.button_x = (l.client_w - buttons_w) / 2;
+  l.button_y = l.client_h - kButtonGap - l.button_h;
+  return l;
+}
+
+// The box window, centred over OWNER_TOP (or the screen), with its buttons. Returns the box
+// (0 when it cannot be created) and its OK button in OK.
+HWND CreateBox(BoxRun& run, const BoxLayout& l, const std::string& title, HWND owner_top,
+               HWND& ok) {
+  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  const DWORD ex = WS_EX_DLGMODALFRAME | WS_EX_TOPMOST;
+  RECT outer{0, 0, l.client_w, l.client_h};
+  AdjustWindowRectEx(outer, style, false, ex);
+  const RECT around = owner_top ? GetWindowRect(owner_top)
+                                : RECT{0, 0, GetSystemMetrics(SM_CXSCREEN),
+                                       GetSystemMetrics(SM_CYSCREEN)};
+  const int x = around.left + (around.Width() - outer.Width()) / 2;
+  const int y = around.top + (around.Height() - outer.Height()) / 2;
+
+  HWND box = CreateWindowEx(ex, "#32770", title.c_str(), style, x, y, outer.Width(),
+                            outer.Height(), owner_top, 0, 0, &run);
+  ok = 0;
+  if (!box) return 0;
+  ok = CreateWindowEx(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
+                      l.button_x, l.button_y, l.button_w, l.button_h, box, HMENU(IDOK), 0,
+                      nullptr);
+  if (run.has_cancel)
+    CreateWindowEx(0, "BUTTON", "Cancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
+                   l.button_x + l.button_w + kButtonGap, l.button_y, l.button_w, l.button_h, box,
+                   HMENU(IDCANCEL), 0, nullptr);
+  return box;
+}
+
+// Return, Escape and Tab typed into the box; false for any other message.
+bool HandleBoxKey(HWND box, const BoxRun& run, const MSG& m) {
+  if (m.message != WM_KEYDOWN || GetTopLevel(m.hwnd) != box) return false;
+  HWND f = GetFocus();
+  const bool on_button = f && GetParent(f) == box;
+  switch (m.wParam) {
+    case VK_RETURN:
+      Finish(box, on_button ? int(GetWindowLongPtr(f, GWL_ID)) : IDOK);
+      return true;
+    case VK_ESCAPE:
+      Finish(box, run.has_cancel ? IDCANCEL : IDOK);
+      return true;
+    case VK_TAB:
+      if (on_button) SetFocus(ButtonAfter(box, f));
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The box's own message loop, until it is dismissed or destroyed, or the program quits.
+void RunModalLoop(HWND box, const BoxRun& run) {
+  while (IsWindow(box) && !run.done) {
+    MSG m;
+    if (!GetMessage(m)) {
+      PostQuitMessage(int(m.wParam));  // the outer loop ends too
+      return;
+    }
+    if (HandleBoxKey(box, run, m)) continue;
+    TranslateMessage(m);
+    DispatchMessage(m);
+  }
+}
+
 }  // namespace
 
 LRESULT MessageBoxProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
@@ -137,83 +237,22 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
   run.type = type;
   run.has_cancel = (type & 0xF) == MB_OKCANCEL;
   run.result = run.has_cancel ? IDCANCEL : IDOK;
-
-  // Layout from the system font: icon and text side by side, the buttons centred below.
-  HFONT font = 0;
-  int lh = gdi::GetTextMetrics(font).height, text_w = 0, lines = 0;
-  for (std::string_view line : SplitLines(body)) {
-    text_w = std::max(text_w, gdi::GetTextExtent(font, line).cx);
-    ++lines;
-  }
-  int text_h = lines * lh;
-  bool icon = HasIcon(type);
-  int content_h = std::max(text_h, icon ? kIconSize : 0);
-  int text_x = kMargin + (icon ? kIconSize + kMargin : 0);
-  run.icon = {kMargin, kMargin + (content_h - kIconSize) / 2, kMargin + kIconSize,
-              kMargin + (content_h - kIconSize) / 2 + kIconSize};
-  run.text_rect = {text_x, kMargin + (content_h - text_h) / 2, text_x + text_w,
-                   kMargin + (content_h - text_h) / 2 + text_h};
-  int bw = std::max(75 * lh / 16, gdi::GetTextExtent(font, "Cancel").cx + 2 * kMargin);
-  int bh = lh + 10;
-  int nbuttons = run.has_cancel ? 2 : 1;
-  int buttons_w = nbuttons * bw + (nbuttons - 1) * kButtonGap;
-  int client_w = std::max(text_x + text_w + kMargin, buttons_w + 2 * kMargin);
-  int client_h = kMargin + content_h + kMargin + bh + kButtonGap;
-  DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-  DWORD ex = WS_EX_DLGMODALFRAME | WS_EX_TOPMOST;
-  RECT outer{0, 0, client_w, client_h};
-  AdjustWindowRectEx(outer, style, false, ex);
+  const BoxLayout layout = LayOut(run);
 
   HWND owner_top = GetTopLevel(owner);
   if (!owner_top) owner_top = GetActiveWindow();
-  RECT around = owner_top
-                    ? GetWindowRect(owner_top)
-                    : RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  int x = around.left + (around.Width() - outer.Width()) / 2;
-  int y = around.top + (around.Height() - outer.Height()) / 2;
-
-  HWND box = CreateWindowEx(ex, "#32770", title.c_str(), style, x, y, outer.Width(), outer.Height(),
-                            owner_top, 0, 0, &run);
+  HWND ok = 0;
+  HWND box = CreateBox(run, layout, title, owner_top, ok);
   if (!box) return 0;
-  int bx = (client_w - buttons_w) / 2, by = client_h - kButtonGap - bh;
-  HWND ok = CreateWindowEx(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
-                           bx, by, bw, bh, box, HMENU(IDOK), 0, nullptr);
-  if (run.has_cancel)
-    CreateWindowEx(0, "BUTTON", "Cancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP, bx + bw + kButtonGap,
-                   by, bw, bh, box, HMENU(IDCANCEL), 0, nullptr);
 
+  // The owner is disabled while the box is up; then it and the focus are given back.
   HWND saved_focus = GetFocus();
   bool disabled_owner = owner_top && IsWindowEnabled(owner_top);
   if (disabled_owner) EnableWindow(owner_top, false);
   ShowWindow(box, SW_SHOW);
   SetFocus(ok ? ok : box);
 
-  while (IsWindow(box) && !run.done) {
-    MSG m;
-    if (!GetMessage(m)) {
-      PostQuitMessage(int(m.wParam));  // the outer loop ends too
-      break;
-    }
-    HWND target_top = GetTopLevel(m.hwnd);
-    if (m.message == WM_KEYDOWN && target_top == box) {
-      if (m.wParam == VK_RETURN) {
-        HWND f = GetFocus();
-        Finish(box, (f && GetParent(f) == box) ? int(GetWindowLongPtr(f, GWL_ID)) : IDOK);
-        continue;
-      }
-      if (m.wParam == VK_ESCAPE) {
-        Finish(box, run.has_cancel ? IDCANCEL : IDOK);
-        continue;
-      }
-      if (m.wParam == VK_TAB) {
-        HWND f = GetFocus();
-        if (f && GetParent(f) == box) SetFocus(ButtonAfter(box, f));
-        continue;
-      }
-    }
-    TranslateMessage(m);
-    DispatchMessage(m);
-  }
+  RunModalLoop(box, run);
 
   if (disabled_owner && IsWindow(owner_top)) EnableWindow(owner_top, true);
   if (IsWindow(box)) DestroyWindow(box);
