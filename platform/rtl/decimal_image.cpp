@@ -148,7 +148,7 @@ int TrailingZeroDigits(std::uint64_t word) {
 
 // The 18 digits of V (< 10^18), leading zeros included; returns how many of them are zeros at
 // the end (counted from the digit words, without a division per digit).
-int WriteEighteenDigits(std::uint64_t v, char* out) {
+[[gnu::always_inline]] inline int WriteEighteenDigits(std::uint64_t v, char* out) {
   const auto top = static_cast<std::uint32_t>(v / 10000000000000000ULL);
   const std::uint64_t rest = v % 10000000000000000ULL;
   out[0] = static_cast<char>('0' + top / 10);
@@ -287,29 +287,29 @@ DecimalImage MakeDecimalImage(Extended value, int precision, int decimals) {
 
   const long long keep = std::min<long long>(precision, static_cast<long long>(decimals) + k);
   if (keep < 0) return image;
-  // The kept digits as an integer: half up on the first dropped digit only.
-  std::uint64_t kept = d;
-  int count = DecimalImage::kMaxDigits;
-  if (keep < DecimalImage::kMaxDigits) {
-    count = static_cast<int>(keep);
-    const std::uint64_t with_next = DivideByPowerOfTen(d, 17 - count);
-    kept = with_next / 10;
-    if (with_next % 10 >= 5) {
-      ++kept;
-      if (kept == static_cast<std::uint64_t>(kPowers.pow10[count])) {  // carry out of d1
-        kept = 1;
-        count = 1;
-        ++k;
-      }
+  int count = keep < DecimalImage::kMaxDigits ? static_cast<int>(keep) : DecimalImage::kMaxDigits;
+  WriteEighteenDigits(d, image.digits);
+  if (count == DecimalImage::kMaxDigits || image.digits[count] < '5') {
+    // Nothing rounds up: the kept digits are D's own first ones (none: the zero image);
+    // trailing zeros go.
+    if (count == 0) return image;
+    while (image.digits[count - 1] == '0') --count;
+  } else {
+    // The kept digits as an integer, one added for the first dropped digit of five or more.
+    std::uint64_t kept = DivideByPowerOfTen(d, 17 - count) / 10 + 1;
+    if (kept == static_cast<std::uint64_t>(kPowers.pow10[count])) {  // carry out of d1
+      kept = 1;
+      count = 1;
+      ++k;
     }
+    // Scaled up to 18 digits, the kept digits come first and zeros fill the rest; the trailing
+    // zeros (of the kept digits too) go.
+    count = DecimalImage::kMaxDigits -
+            WriteEighteenDigits(kept * static_cast<std::uint64_t>(
+                                           kPowers.pow10[DecimalImage::kMaxDigits - count]),
+                                image.digits);
   }
-  if (kept == 0) return image;
-  // Scaled up to 18 digits, the kept digits come first and zeros fill the rest; the trailing
-  // zeros (of the kept digits too) go.
-  image.count = DecimalImage::kMaxDigits -
-                WriteEighteenDigits(kept * static_cast<std::uint64_t>(
-                                               kPowers.pow10[DecimalImage::kMaxDigits - count]),
-                                    image.digits);
+  image.count = count;
   image.exponent = k;
   image.negative = value.SignBit();
   return image;

@@ -75,8 +75,19 @@ std::size_t WriteGeneral(Extended value, Separators seps, char* out) {
     w.Put('0');
     return w.Length();
   }
-  if (image.negative) w.Put('-');
   const int k = image.exponent;
+  if (k > 0 && k < image.count) {
+    // The usual amount, "1548.65": its integer digits (one fixed-size copy, the extra bytes
+    // overwritten or beyond the length), the separator, the rest. Far within the limit.
+    char* p = out;
+    if (image.negative) *p++ = '-';
+    std::memcpy(p, image.digits, 16);
+    p += k;
+    *p++ = seps.decimal;
+    for (int i = k; i < image.count; ++i) *p++ = image.digits[i];
+    return static_cast<std::size_t>(p - out);
+  }
+  if (image.negative) w.Put('-');
   if (k > kGeneralPrecision || k < -3) {
     w.Put(image.digits[0]);
     if (image.count > 1) {
