@@ -333,32 +333,47 @@ deb_lintian)
   ;;
 
 deb_desktop)
-  # The desktop entry and the metainfo as the desktop's own tools check them, the icons the
-  # entry names, and the release the metainfo names is the package's.
-  root="$WORK/desktop-x"
-  rm -rf "$root"
-  dpkg-deb -x "$WORK/deb/coinfold_${VERSION}_$(dpkg --print-architecture).deb" "$root"
-  desktop="$root/usr/share/applications/$app_id.desktop"
-  desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $app_id.desktop"
-  metainfo="$root/usr/share/metainfo/$app_id.metainfo.xml"
-  appstreamcli validate --no-net "$metainfo" >"$WORK/appstream.out" 2>&1 ||
-    { cat "$WORK/appstream.out" >&2; fail "appstreamcli rejects the metainfo"; }
-  if grep -E '^[EW]:' "$WORK/appstream.out"; then fail "appstreamcli warns about the metainfo"; fi
-  expect_line "$desktop" "Exec=coinfold-sample"
-  expect_line "$desktop" "Icon=$app_id"
-  [ -x "$root/usr/bin/coinfold-sample" ] || fail "the entry's program is not in the package"
-  for size in 32 64 128 256; do
-    png="$root/usr/share/icons/hicolor/${size}x$size/apps/$app_id.png"
-    [ -f "$png" ] || fail "no ${size}x$size icon"
-    expect_output "PNG image data, $size x $size, 8-bit/color RGBA, non-interlaced" \
-      sh -c "file -b '$png'"
-  done
-  release="$(sed -n 's/.*<release version="\([^"]*\)" date="\([^"]*\)".*/\1 \2/p' "$metainfo")"
+  # Every package's desktop entries and metainfo as the desktop's own tools check them, with
+  # the program and the icons an entry names in the same package, and the release the metainfo
+  # names the package's.
   changelog="$SOURCE_DIR/packaging/changelog"
-  changelog_date="$(date -u -d "$(dpkg-parsechangelog -l "$changelog" -S Date)" +%Y-%m-%d)"
   expect_output "$VERSION" dpkg-parsechangelog -l "$changelog" -S Version
-  [ "$release" = "$VERSION $changelog_date" ] ||
-    fail "the metainfo's release is '$release', the changelog's '$VERSION $changelog_date'"
+  changelog_date="$(date -u -d "$(dpkg-parsechangelog -l "$changelog" -S Date)" +%Y-%m-%d)"
+  entries=0
+  for entry in $packages; do
+    name="${entry%%:*}"
+    root="$WORK/desktop-$name"
+    rm -rf "$root"
+    dpkg-deb -x "$WORK/deb/${name}_${VERSION}_$(dpkg --print-architecture).deb" "$root"
+    for desktop in "$root"/usr/share/applications/*.desktop; do
+      [ -f "$desktop" ] || continue
+      entries=$((entries + 1))
+      id="$(basename "$desktop" .desktop)"
+      desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $id.desktop"
+      expect_line "$desktop" "Icon=$id"
+      program="$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")"
+      [ -x "$root/usr/bin/$program" ] || fail "$id.desktop starts '$program', which $name lacks"
+      for size in 32 64 128 256; do
+        png="$root/usr/share/icons/hicolor/${size}x$size/apps/$id.png"
+        [ -f "$png" ] || fail "$name has no ${size}x$size icon $id.png"
+        expect_output "PNG image data, $size x $size, 8-bit/color RGBA, non-interlaced" \
+          file -b "$png"
+      done
+      metainfo="$root/usr/share/metainfo/$id.metainfo.xml"
+      [ -f "$metainfo" ] || fail "$name has no metainfo for $id"
+      appstreamcli validate --no-net "$metainfo" >"$WORK/appstream.out" 2>&1 ||
+        { cat "$WORK/appstream.out" >&2; fail "appstreamcli rejects $id.metainfo.xml"; }
+      if grep -E '^[EW]:' "$WORK/appstream.out"; then fail "appstreamcli warns about $id"; fi
+      expect_line "$metainfo" "  <launchable type=\"desktop-id\">$id.desktop</launchable>"
+      release="$(sed -n 's/.*<release version="\([^"]*\)" date="\([^"]*\)".*/\1 \2/p' "$metainfo")"
+      [ "$release" = "$VERSION $changelog_date" ] ||
+        fail "$id's release is '$release', the changelog's '$VERSION $changelog_date'"
+    done
+  done
+  # The sample's own entry is there whatever else is built.
+  [ -f "$WORK/desktop-coinfold/usr/share/applications/$app_id.desktop" ] ||
+    fail "coinfold has no $app_id.desktop"
+  echo "$entries desktop entries checked"
   ;;
 
 deb_run)
