@@ -306,9 +306,11 @@ void TtyDisplay::Render() {
     }
     if (!main) {
       main = &t;
-      t.x = 0;
-      t.y = 1;
+      // Centred between the caption and the hint lines, as the window places itself on the
+      // screen; from the top left when it does not fit, so that its start stays in view.
       too_small = t.grid.cols > COLS || t.grid.rows + 2 > LINES;
+      t.x = too_small ? 0 : (COLS - t.grid.cols) / 2;
+      t.y = too_small ? 1 : 1 + (LINES - 2 - t.grid.rows) / 2;
       DrawCells(t);
     } else {
       // Other windows (message boxes) stand framed in the middle of the terminal.

@@ -2,9 +2,10 @@
 //
 // Each top-level window is shown as the character-cell picture its painting leaves on the cell
 // canvas (gdi/cell_canvas.h), one cell per average character of the window's font: the main
-// window from the top-left corner under a caption line, other windows (message boxes) as framed
-// boxes in the middle of the terminal, and a bottom line saying how to close. Keys, mouse
-// clicks, bracketed paste and resizes come back as window-system input.
+// window centred under a caption line (from the top left when it does not fit), other windows
+// (message boxes) as framed boxes in the middle of the terminal, and a bottom line saying how
+// to close. Keys, mouse clicks and drags, bracketed paste and resizes come back as
+// window-system input.
 #pragma once
 
 #include <map>

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <sstream>
 #include <thread>
 
 #include "tty_tmux.h"
@@ -29,8 +30,26 @@ class TtyDemo : public ::testing::Test {
                               int h = 30) {
     auto t = std::make_unique<Tmux>(std::string(kDemo), w, h, term);
     EXPECT_TRUE(t->WaitForText("Alt+F4, F10 or Ctrl+Q: close")) << t->Last();
+    // The window stands centred: the terminal column and line of its top-left cell.
+    std::istringstream in(t->Screen());
+    std::string line;
+    for (int y = 0; std::getline(in, line); ++y)
+      if (const auto x = line.find("    Amount  ["); x != std::string::npos) {
+        left_ = int(x);
+        top_ = y - 1;  // the Amount row is the window's second
+        break;
+      }
     return t;
   }
+  // A click (press and release) on the window's cell COL, ROW, as X10 mouse reports: ESC [ M,
+  // then 32 + button (3: release), 33 + column, 33 + line.
+  std::string Click(int col, int row) const {
+    char buf[96];
+    const int x = 33 + left_ + col, y = 33 + top_ + row;
+    std::snprintf(buf, sizeof buf, "-H 1b 5b 4d 20 %02x %02x 1b 5b 4d 23 %02x %02x", x, y, x, y);
+    return buf;
+  }
+  int left_ = 0, top_ = 1;
   // The program's own process: the child of the pane's shell.
   static pid_t ProgramPid(const Tmux& t) {
     const std::string shell = t.Var("pane_pid");
@@ -68,7 +87,9 @@ TEST_F(TtyDemo, TypedDigitRedrawsOnlyWhatChanged) {
   const auto dir = tty_test::TempDir();
   const auto log = dir / "out";
   t->Keys("End");
-  ASSERT_TRUE(t->WaitFor([&](const std::string&) { return t->Var("cursor_x") == "30"; }));
+  ASSERT_TRUE(t->WaitFor([&](const std::string&) {
+    return t->Var("cursor_x") == std::to_string(left_ + 30);
+  }));
   t->Run("pipe-pane -O -t 0 " + tty_test::Quote("cat > " + log.string()));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   t->Keys("7");
@@ -87,8 +108,7 @@ TEST_F(TtyDemo, TypedDigitRedrawsOnlyWhatChanged) {
 
 TEST_F(TtyDemo, MouseClickPressesTheButtonAndTheFocusMarkShows) {
   auto t = Start();
-  // X10 mouse reports: ESC [ M, then 32 + button, 33 + column, 33 + line (button 3: release).
-  t->Keys("-H 1b 5b 4d 20 49 23 1b 5b 4d 23 49 23");
+  t->Keys(Click(40, 1));  // "Show Properties"
   ASSERT_TRUE(t->WaitForText("Amount - Edit1")) << t->Last();
   EXPECT_TRUE(t->WaitForText("   Text                   1,548.65")) << t->Last();
   EXPECT_NE(t->Screen(true).find("\033[7m Show Properties \033[0m"), std::string::npos)
@@ -97,7 +117,7 @@ TEST_F(TtyDemo, MouseClickPressesTheButtonAndTheFocusMarkShows) {
 
 TEST_F(TtyDemo, MessageBoxIsACentredFramedBox) {
   auto t = Start();
-  t->Keys("-H 1b 5b 4d 20 49 25 1b 5b 4d 23 49 25");  // the "Message" button
+  t->Keys(Click(40, 3));  // the "Message" button
   ASSERT_TRUE(t->WaitForText("Something went wrong.")) << t->Last();
   const std::string s = t->Screen();
   const auto top = s.find("\u250c\u2500 Demo ");

@@ -51,8 +51,23 @@ class TtySample : public ::testing::Test {
     auto t = std::make_unique<Tmux>(
         std::string(kSample) + " --platform=tty --dump-at-exit" + redirect, 100, 30);
     EXPECT_TRUE(t->WaitForText("$970.33]")) << t->Last();
+    // The window stands centred: where its top-left cell is on the terminal.
+    const auto [x, y] = Find(t->Screen(), "    Amount  [");
+    EXPECT_GE(x, 0) << t->Screen();
+    dx_ = x;
+    dy_ = y - 2;
     return t;
   }
+  // Line N of the window (0: its first row, under the caption line) as the terminal shows it.
+  std::string Row(const std::string& screen, int n) const {
+    const std::string line = Line(screen, n + dy_ + 1);
+    return line.size() > std::size_t(dx_) ? line.substr(std::size_t(dx_)) : "";
+  }
+  // A click (press and release) on the window's cell COL, ROW.
+  std::string Click(int col, int row) const {
+    return MouseReport(0, col + dx_, row + dy_ + 1) + " " + MouseReport(3, col + dx_, row + dy_ + 1);
+  }
+  int dx_ = 0, dy_ = 0;
   std::filesystem::path dir_;
 };
 
@@ -61,18 +76,21 @@ TEST_F(TtySample, StartScreenShowsTheFirstValuesInTheirColours) {
   const std::string s = t->Screen();
   EXPECT_EQ(Line(s, 0).find(" Coinfold Cumstom Component Sample"), 0u) << s;
   // Each control in its place on the grid: rows of 20 pixels, columns of the form font.
-  EXPECT_EQ(Line(s, 2), "    Amount  [         1,548.65]   [   Show Properties   ]") << s;
-  EXPECT_EQ(Line(s, 4), "  Discount  [         (578.32)]   [   Show Properties   ]") << s;
-  EXPECT_EQ(Line(s, 6), "   Balance  [          $970.33]   [   Show Properties   ]") << s;
+  EXPECT_EQ(Row(s, 1), "    Amount  [         1,548.65]   [   Show Properties   ]") << s;
+  EXPECT_EQ(Row(s, 3), "  Discount  [         (578.32)]   [   Show Properties   ]") << s;
+  EXPECT_EQ(Row(s, 5), "   Balance  [          $970.33]   [   Show Properties   ]") << s;
+  // Centred in the terminal, as the window centres itself on the screen.
+  EXPECT_NEAR(double(dx_), (100.0 - 60.0) / 2.0, 1.0) << s;
+  EXPECT_GT(dy_, 3) << s;
   EXPECT_NE(Line(s, 29).find("Alt+F4, F10 or Ctrl+Q: close"), std::string::npos) << s;
   const std::string e = t->Screen(true);
   EXPECT_NE(e.find("\033[38;5;196m(578.32)"), std::string::npos) << "Discount in red\n" << e;
-  EXPECT_NE(Line(e, 6).find("\033[48;5;231m[          $970.33]"), std::string::npos)
+  EXPECT_NE(Line(e, dy_ + 6).find("\033[48;5;231m[          $970.33]"), std::string::npos)
       << "Balance on white\n" << e;
-  EXPECT_EQ(Line(e, 6).find("\033[38;5;196m"), std::string::npos) << "and not red\n" << e;
+  EXPECT_EQ(Line(e, dy_ + 6).find("\033[38;5;196m"), std::string::npos) << "and not red\n" << e;
   // The focus starts on Button1: its caption is reversed.
-  EXPECT_NE(Line(e, 2).find("\033[7m Show Properties "), std::string::npos) << e;
-  EXPECT_NE(Line(e, 8).find("\033[48;5;21m"), std::string::npos) << "the blue banner\n" << e;
+  EXPECT_NE(Line(e, dy_ + 2).find("\033[7m Show Properties "), std::string::npos) << e;
+  EXPECT_NE(Line(e, dy_ + 8).find("\033[48;5;21m"), std::string::npos) << "the blue banner\n" << e;
 }
 
 TEST_F(TtySample, TypingIntoAmountUpdatesBalance) {
@@ -103,25 +121,25 @@ TEST_F(TtySample, TabOrderLeadsOverTheButtonsAndFieldsToTheList) {
   };
   EXPECT_TRUE(cursor_at(38, 2)) << "on Button1's caption";
   t->Keys("Tab");  // Button2: the focus mark moves down
-  ASSERT_TRUE(t->WaitFor([](const std::string& e) {
-    return Line(e, 4).find("\033[7m Show Properties ") != std::string::npos;
+  ASSERT_TRUE(t->WaitFor([&](const std::string& e) {
+    return Line(e, dy_ + 4).find("\033[7m Show Properties ") != std::string::npos;
   }, true)) << t->Last();
   EXPECT_TRUE(cursor_at(38, 4)) << "on Button2's caption";
   t->Keys("Tab Tab");  // Button3, Amount
   ASSERT_TRUE(t->WaitForText("[          1548.65]")) << t->Last();
-  EXPECT_EQ(focused_row(), 2);
+  EXPECT_EQ(focused_row(), dy_ + 2);
   t->Keys("Tab");  // Discount
   ASSERT_TRUE(t->WaitForText("[          -578.32]")) << t->Last();
   EXPECT_TRUE(t->WaitForText("[         1,548.65]")) << t->Last();
   t->Keys("Tab");  // Balance shows its bare number while focused
   ASSERT_TRUE(t->WaitForText("[           970.33]")) << t->Last();
   EXPECT_TRUE(t->WaitForText("[         (578.32)]")) << t->Last();
-  EXPECT_EQ(focused_row(), 6);
+  EXPECT_EQ(focused_row(), dy_ + 6);
   t->Keys("Tab");  // the list box; Balance formatted again
   ASSERT_TRUE(t->WaitForText("[          $970.33]")) << t->Last();
   EXPECT_TRUE(cursor_at(4, 9)) << "the empty list's first row, inside its frame";
   t->Keys("BTab");  // shift+Tab back to Balance, which, read-only, keeps its display text
-  EXPECT_TRUE(t->WaitFor([&](const std::string&) { return focused_row() == 6; }));
+  EXPECT_TRUE(t->WaitFor([&](const std::string&) { return focused_row() == dy_ + 6; }));
   EXPECT_NE(t->Screen().find("[          $970.33]"), std::string::npos) << t->Screen();
 }
 
@@ -135,19 +153,18 @@ TEST_F(TtySample, ShowPropertiesListsTheFieldByKeyAndByMouse) {
         "   Format                 #,##0.00;(#,##0.00)", "   NumericValue           1548.65",
         "   Text                   1,548.65"})
     EXPECT_NE(s.find(item), std::string::npos) << item << "\n" << s;
-  // A click on the NumericValue item (line 12, column 14) selects it: X10 report bytes are
-  // 32 + button (3: release), 33 + column, 33 + line.
-  t->Keys("-H 1b 5b 4d 20 2f 2d 1b 5b 4d 23 2f 2d");
-  ASSERT_TRUE(t->WaitFor([](const std::string& e) {
-    const std::string line = Line(e, 12);
+  // A click on the NumericValue item (the window's row 11, column 14) selects it.
+  t->Keys(Click(14, 11));
+  ASSERT_TRUE(t->WaitFor([&](const std::string& e) {
+    const std::string line = Line(e, dy_ + 12);
     return line.find("\033[48;5;18m") != std::string::npos &&
            line.find("NumericValue") != std::string::npos;
   }, true)) << "the selected item in the highlight colour\n" << t->Last();
-  // A click into Discount (line 4, column 20) gives it the focus: it shows its bare number.
-  t->Keys("-H 1b 5b 4d 20 35 25 1b 5b 4d 23 35 25");
+  // A click into Discount (row 3, column 20) gives it the focus: it shows its bare number.
+  t->Keys(Click(20, 3));
   ASSERT_TRUE(t->WaitForText("[          -578.32]")) << t->Last();
-  // A click on Button3 (line 6, column 45).
-  t->Keys("-H 1b 5b 4d 20 4e 27 1b 5b 4d 23 4e 27");
+  // A click on Button3 (row 5, column 45).
+  t->Keys(Click(45, 5));
   ASSERT_TRUE(t->WaitForText("Balance - Coinfold3")) << t->Last();
   EXPECT_TRUE(t->WaitForText("   NumericValue           970.33")) << t->Last();
   EXPECT_TRUE(t->WaitForText("   Text                   $970.33")) << t->Last();
@@ -171,7 +188,7 @@ TEST_F(TtySample, ClosingRestoresTheTerminalAndTheDumpAgreesWithTheScreen) {
   auto t = Start(" > " + dump_file.string());
   t->Keys("Tab Tab Tab 2 5");
   ASSERT_TRUE(t->WaitForText("[        ($553.32)]")) << t->Last();
-  t->Keys("-H 1b 5b 4d 20 4e 27 1b 5b 4d 23 4e 27");  // Button3 lists Balance
+  t->Keys(Click(45, 5));  // Button3 lists Balance
   ASSERT_TRUE(t->WaitForText("   Text                   ($553.32)")) << t->Last();
   const std::string shown = t->Screen();
   t->Keys("F10");
@@ -202,7 +219,9 @@ TEST_F(TtySample, ClosingRestoresTheTerminalAndTheDumpAgreesWithTheScreen) {
 TEST_F(TtySample, TypedDigitWritesOnlyTheChangedCells) {
   auto t = Start();
   t->Keys("Tab Tab Tab End");
-  ASSERT_TRUE(t->WaitFor([&](const std::string&) { return t->Var("cursor_x") == "30"; }));
+  ASSERT_TRUE(t->WaitFor([&](const std::string&) {
+    return t->Var("cursor_x") == std::to_string(dx_ + 30);
+  }));
   const auto log = dir_ / "out";
   t->Run("pipe-pane -O -t 0 " + tty_test::Quote("cat > " + log.string()));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -221,9 +240,9 @@ TEST_F(TtySample, TypedDigitWritesOnlyTheChangedCells) {
 // typed, pasted or formatted; the label, the brackets and the buttons keep their cells.
 TEST_F(TtySample, LongTextsStayInsideTheirFields) {
   auto t = Start();
-  const std::string amount_row = Line(t->Screen(), 2);
   const auto [x, y] = Find(t->Screen(), "Amount  [");
   ASSERT_GE(x, 0) << t->Screen();
+  const std::string amount_row = Line(t->Screen(), y);
   const std::string label = amount_row.substr(0, std::size_t(x) + 8);
   const std::string buttons = amount_row.substr(amount_row.find("]   [") + 1);
   auto field = [&](const std::string& inside) { return label + "[" + inside + "]" + buttons; };
