@@ -119,12 +119,12 @@ TEST_F(TtySample, TabOrderLeadsOverTheButtonsAndFieldsToTheList) {
       return focused_row() == y && t->Var("cursor_x") == std::to_string(x);
     });
   };
-  EXPECT_TRUE(cursor_at(38, 2)) << "on Button1's caption";
+  EXPECT_TRUE(cursor_at(dx_ + 38, dy_ + 2)) << "on Button1's caption";
   t->Keys("Tab");  // Button2: the focus mark moves down
   ASSERT_TRUE(t->WaitFor([&](const std::string& e) {
     return Line(e, dy_ + 4).find("\033[7m Show Properties ") != std::string::npos;
   }, true)) << t->Last();
-  EXPECT_TRUE(cursor_at(38, 4)) << "on Button2's caption";
+  EXPECT_TRUE(cursor_at(dx_ + 38, dy_ + 4)) << "on Button2's caption";
   t->Keys("Tab Tab");  // Button3, Amount
   ASSERT_TRUE(t->WaitForText("[          1548.65]")) << t->Last();
   EXPECT_EQ(focused_row(), dy_ + 2);
@@ -137,7 +137,7 @@ TEST_F(TtySample, TabOrderLeadsOverTheButtonsAndFieldsToTheList) {
   EXPECT_EQ(focused_row(), dy_ + 6);
   t->Keys("Tab");  // the list box; Balance formatted again
   ASSERT_TRUE(t->WaitForText("[          $970.33]")) << t->Last();
-  EXPECT_TRUE(cursor_at(4, 9)) << "the empty list's first row, inside its frame";
+  EXPECT_TRUE(cursor_at(dx_ + 4, dy_ + 9)) << "the empty list's first row, inside its frame";
   t->Keys("BTab");  // shift+Tab back to Balance, which, read-only, keeps its display text
   EXPECT_TRUE(t->WaitFor([&](const std::string&) { return focused_row() == dy_ + 6; }));
   EXPECT_NE(t->Screen().find("[          $970.33]"), std::string::npos) << t->Screen();
