@@ -143,14 +143,14 @@ Separators LoadLocaleSeparators(const std::string& profile_path, std::ostream& d
       profile_path.empty() ? EnvironmentValue("COINFOLD_PROFILE") : profile_path;
   if (!path.empty()) {
     std::string error;
-    const std::optional<Profile> profile = Profile::Load(path, error);
-    if (!profile) {
+    Profile profile;
+    if (!Profile::Load(path, profile, error)) {
       diagnostics << "locale: " << error << "; using the separators "
                   << DescribeSeparator(kDefaultDecimalSeparator) << " and "
                   << DescribeSeparator(kDefaultThousandSeparator) << "\n";
       return Separators{kDefaultDecimalSeparator, kDefaultThousandSeparator};
     }
-    return SettleSeparators(SeparatorsFromProfile(*profile), "the profile '" + path + "'",
+    return SettleSeparators(SeparatorsFromProfile(profile), "the profile '" + path + "'",
                             diagnostics);
   }
   return SettleSeparators(SeparatorsFromPosixLocale(), "the locale '" + NumericLocaleName() + "'",

@@ -42,25 +42,25 @@ struct FileCloser {
 
 }  // namespace
 
-std::optional<Profile> Profile::Load(const std::string& path, std::string& error) {
+bool Profile::Load(const std::string& path, Profile& profile, std::string& error) {
   // Opened without blocking, so that a FIFO with no writer (or a device) cannot hold the
   // program up: only a regular file is read.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     error = "cannot open the profile '" + path + "': " + std::strerror(errno);
-    return std::nullopt;
+    return false;
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
     error = "the profile '" + path + "' is not a regular file and is not read";
-    return std::nullopt;
+    return false;
   }
   std::unique_ptr<std::FILE, FileCloser> file(::fdopen(fd, "rb"));
   if (!file) {
     error = "cannot open the profile '" + path + "': " + std::strerror(errno);
     ::close(fd);
-    return std::nullopt;
+    return false;
   }
   std::string text;
   char buffer[16384];
@@ -75,16 +75,17 @@ std::optional<Profile> Profile::Load(const std::string& path, std::string& error
     if (text.size() + got > kSizeLimit) {
       error = "the profile '" + path + "' is larger than " + std::to_string(kSizeLimit) +
               " bytes and is not read";
-      return std::nullopt;
+      return false;
     }
     text.append(buffer, got);
   }
   if (std::ferror(file.get())) {
     error = "cannot read the profile '" + path +
             "': " + (read_error != 0 ? std::strerror(read_error) : "read error");
-    return std::nullopt;
+    return false;
   }
-  return FromText(text);
+  profile = FromText(text);
+  return true;
 }
 
 Profile Profile::FromText(const std::string& text) {

@@ -15,8 +15,9 @@ class Profile {
   // A profile holds a handful of settings; a file larger than this is refused rather than read.
   static constexpr std::size_t kSizeLimit = std::size_t{1} << 20;
 
-  // Reads PATH. On failure returns nullopt and puts a message naming the file in ERROR.
-  static std::optional<Profile> Load(const std::string& path, std::string& error);
+  // Reads PATH into PROFILE. False with a message naming the file in ERROR (PROFILE as it was)
+  // when it cannot be read.
+  static bool Load(const std::string& path, Profile& profile, std::string& error);
   // Any bytes are accepted: lines end in LF (a CR before it is dropped); "[name]" starts a
   // section; "key=value" sets a key of the current section (the first setting of a key wins);
   // lines starting with ";", lines without "=" and keys before the first section are ignored.

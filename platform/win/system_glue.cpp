@@ -75,9 +75,11 @@ std::string GetProfileString(const std::string& section, const std::string& key,
   if (!s.profile_loaded) {
     s.profile_loaded = true;
     std::string error;
-    s.profile = rtl::Profile::Load(s.profile_path, error);
-    // An unreadable profile is reported once and read as empty.
-    if (!s.profile) std::fprintf(stderr, "%s\n", error.c_str());
+    rtl::Profile profile;
+    if (rtl::Profile::Load(s.profile_path, profile, error))
+      s.profile = std::move(profile);
+    else  // an unreadable profile is reported once and read as empty
+      std::fprintf(stderr, "%s\n", error.c_str());
   }
   if (!s.profile) return default_value;
   auto v = s.profile->Get(section, key);

@@ -96,20 +96,21 @@ TEST(ProfileLoad, ReadsAFile) {
   const std::string path = TempPath("good.ini");
   WriteFile(path, "[intl]\nsDecimal=,\n");
   std::string error;
-  const auto profile = rtl::Profile::Load(path, error);
-  ASSERT_TRUE(profile.has_value()) << error;
-  EXPECT_EQ(profile->Get("intl", "sDecimal"), ",");
+  rtl::Profile profile;
+  ASSERT_TRUE(rtl::Profile::Load(path, profile, error)) << error;
+  EXPECT_EQ(profile.Get("intl", "sDecimal"), ",");
   std::remove(path.c_str());
 }
 
 TEST(ProfileLoad, ReportsAMissingFileOrADirectoryByName) {
   std::string error;
-  EXPECT_FALSE(rtl::Profile::Load(TempPath("missing.ini"), error).has_value());
+  rtl::Profile profile;
+  EXPECT_FALSE(rtl::Profile::Load(TempPath("missing.ini"), profile, error));
   EXPECT_NE(error.find("profile_test_missing.ini"), std::string::npos) << error;
   EXPECT_NE(error.find("No such file"), std::string::npos) << error;
 
   error.clear();
-  EXPECT_FALSE(rtl::Profile::Load(::testing::TempDir(), error).has_value());
+  EXPECT_FALSE(rtl::Profile::Load(::testing::TempDir(), profile, error));
   EXPECT_NE(error.find(::testing::TempDir()), std::string::npos) << error;
 }
 
@@ -120,7 +121,8 @@ TEST(ProfileLoad, RefusesAFifoWithoutWaitingForAWriter) {
   std::remove(fifo.c_str());
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::string error;
-  EXPECT_FALSE(rtl::Profile::Load(fifo, error).has_value());
+  rtl::Profile profile;
+  EXPECT_FALSE(rtl::Profile::Load(fifo, profile, error));
   EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
   EXPECT_NE(error.find("fifo.ini"), std::string::npos) << error;
   std::remove(fifo.c_str());
@@ -140,13 +142,13 @@ TEST(ProfileLoad, RefusesAFileOverTheSizeLimitWithAClearMessage) {
   const std::string at_limit = TempPath("at_limit.ini");
   WriteFile(at_limit, "[intl]\nsDecimal=,\n" + std::string(rtl::Profile::kSizeLimit - 18, ';'));
   std::string error;
-  const auto profile = rtl::Profile::Load(at_limit, error);
-  ASSERT_TRUE(profile.has_value()) << error;
-  EXPECT_EQ(profile->Get("intl", "sDecimal"), ",");
+  rtl::Profile profile;
+  ASSERT_TRUE(rtl::Profile::Load(at_limit, profile, error)) << error;
+  EXPECT_EQ(profile.Get("intl", "sDecimal"), ",");
 
   const std::string too_big = TempPath("too_big.ini");
   WriteFile(too_big, std::string(rtl::Profile::kSizeLimit + 1, ';'));
-  EXPECT_FALSE(rtl::Profile::Load(too_big, error).has_value());
+  EXPECT_FALSE(rtl::Profile::Load(too_big, profile, error));
   EXPECT_NE(error.find("larger than 1048576 bytes"), std::string::npos) << error;
   EXPECT_NE(error.find("too_big.ini"), std::string::npos) << error;
   std::remove(at_limit.c_str());
