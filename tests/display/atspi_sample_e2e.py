@@ -1,16 +1,19 @@
 #!/usr/bin/python3
 """The sample as a screen reader sees it: its accessible tree over AT-SPI 2, read with pyatspi.
 
-Run under a private session bus (the accessibility bus and its registry start on demand):
-    dbus-run-session -- /usr/bin/python3 atspi_sample_e2e.py build/sample/coinfold-sample
-Starts its own Xvfb; keys and clicks come through xdotool as a person's would. Exits 77 (skip)
-when a tool is missing, 1 with the failed checks listed, 0 when all hold.
+    /usr/bin/python3 atspi_sample_e2e.py build/sample/coinfold-sample
+Runs itself again under a private session bus (atspi_session.py), where the accessibility bus
+and its registry start on demand, and starts its own Xvfb; keys and clicks come through xdotool
+as a person's would. Exits 77 (skip) when a tool is missing, 1 with the failed checks listed,
+0 when all hold.
 """
 import os
 import shutil
 import subprocess
 import sys
 import time
+
+import atspi_session
 
 SKIP = 77
 
@@ -19,6 +22,10 @@ def skip(why):
     print("skipped: " + why)
     sys.exit(SKIP)
 
+
+if not shutil.which("dbus-run-session"):
+    skip("dbus-run-session is not installed")
+atspi_session.run_inside()
 
 try:
     import pyatspi
@@ -29,8 +36,6 @@ except ImportError as e:  # python3-pyatspi installs for the system interpreter 
 for tool in ("Xvfb", "xdotool"):
     if not shutil.which(tool):
         skip(tool + " is not installed")
-if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
-    skip("no session bus: run under dbus-run-session")
 
 SAMPLE = sys.argv[1]
 TITLE = "Coinfold Cumstom Component Sample"

@@ -17,13 +17,13 @@ target_link_libraries(x11_sample_first_frame PRIVATE coinfold_png_compare
   PkgConfig::COINFOLD_FIRST_FRAME_X11 coinfold_options)
 
 # The sample as a screen reader sees it: its AT-SPI tree read by a pyatspi client under a
-# private session bus (the accessibility bus starts on demand). Debian's python3-pyatspi is for
-# the system interpreter, hence /usr/bin/python3. Exit status 77: a tool is missing.
-find_program(COINFOLD_DBUS_RUN_SESSION dbus-run-session)
-if(TARGET coinfold_atspi AND COINFOLD_DBUS_RUN_SESSION)
+# private session bus of its own (the accessibility bus starts on demand). Debian's
+# python3-pyatspi is for the system interpreter, hence /usr/bin/python3. Exit status 77: a tool
+# is missing.
+if(TARGET coinfold_atspi)
   add_test(NAME x11_atspi_sample_e2e
-    COMMAND ${COINFOLD_DBUS_RUN_SESSION} -- /usr/bin/python3
-      ${CMAKE_CURRENT_SOURCE_DIR}/atspi_sample_e2e.py $<TARGET_FILE:coinfold-sample>)
+    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/atspi_sample_e2e.py
+      $<TARGET_FILE:coinfold-sample>)
   set_tests_properties(x11_atspi_sample_e2e PROPERTIES
     LABELS "e2e;x11;atspi;nosan" SKIP_RETURN_CODE 77 TIMEOUT 300)
 endif()
