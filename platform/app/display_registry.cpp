@@ -14,11 +14,12 @@ std::map<std::string, DisplayFactory, std::less<>>& Factories() {
 
 // Here rather than in a registration source of its own, so that any program with the
 // registry has it.
-const DisplayRegistration kOffscreen(
-    "offscreen", [](const DisplaySettings& s, std::string&) -> std::unique_ptr<win::Display> {
-      return std::make_unique<display::OffscreenDisplay>(s.screen_width, s.screen_height,
-                                                         s.pixels_per_inch);
-    });
+const DisplayRegistration kOffscreen("offscreen",
+                                     [](const DisplaySettings& s,
+                                        std::string&) -> std::unique_ptr<win::Display> {
+                                       return std::make_unique<display::OffscreenDisplay>(
+                                           s.screen_width, s.screen_height, s.pixels_per_inch);
+                                     });
 
 }  // namespace
 

@@ -46,14 +46,7 @@ std::string Latin1ToUtf8(const std::string& latin1) {
 
 // Cuts a trailing UTF-8 sequence that lost its end when a paste was cut at the byte limit.
 void DropPartialUtf8(std::string& utf8) {
-  std::size_t lead = utf8.size();
-  for (int back = 0; back < 4 && lead > 0; ++back) {
-    const unsigned char b = static_cast<unsigned char>(utf8[--lead]);
-    if ((b & 0xC0) == 0x80) continue;  // a continuation byte: look further back
-    const std::size_t need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-    if (utf8.size() - lead < need) utf8.resize(lead);
-    return;
-  }
+  utf8.resize(rtl::Utf8LengthWithoutCutEnd(utf8));
 }
 
 }  // namespace

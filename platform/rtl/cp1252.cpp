@@ -7,11 +7,10 @@ namespace rtl {
 namespace {
 
 // 0x80..0x9F; everything else is the Latin-1 code point of the same value.
-constexpr char32_t kHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char32_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 bool IsContinuation(unsigned char b) {
   return (b & 0xC0) == 0x80;
@@ -19,8 +18,8 @@ bool IsContinuation(unsigned char b) {
 
 // The one conversion loop: with a REPLACEMENT every bad sequence or character becomes it;
 // without one the first is refused.
-bool ConvertUtf8ToCp1252(std::string_view utf8, std::optional<char> replacement,
-                         std::string& out, std::string& error) {
+bool ConvertUtf8ToCp1252(std::string_view utf8, std::optional<char> replacement, std::string& out,
+                         std::string& error) {
   out.clear();
   out.reserve(utf8.size());
   std::size_t i = 0;
@@ -113,6 +112,17 @@ void AppendUtf8(std::string& out, char32_t c) {
     out += char(0x80 | ((c >> 6) & 0x3F));
     out += char(0x80 | (c & 0x3F));
   }
+}
+
+std::size_t Utf8LengthWithoutCutEnd(std::string_view utf8) {
+  std::size_t lead = utf8.size();
+  for (int back = 0; back < 4 && lead > 0; ++back) {
+    const auto b = static_cast<unsigned char>(utf8[--lead]);
+    if (IsContinuation(b)) continue;  // look further back for the sequence's first byte
+    const std::size_t need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    return utf8.size() - lead < need ? lead : utf8.size();
+  }
+  return utf8.size();
 }
 
 std::string Cp1252ToUtf8(std::string_view text) {

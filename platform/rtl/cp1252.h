@@ -27,6 +27,9 @@ struct Utf8Char {
 Utf8Char DecodeUtf8(std::string_view text);
 // Appends the UTF-8 form of C (at most U+10FFFF) to OUT.
 void AppendUtf8(std::string& out, char32_t c);
+// The length of UTF8 without a last sequence that lost its end, as a text cut at a byte limit
+// may end; a complete text keeps its length.
+std::size_t Utf8LengthWithoutCutEnd(std::string_view utf8);
 
 std::string Cp1252ToUtf8(std::string_view text);
 // Characters Windows-1252 lacks, and malformed UTF-8 sequences, become REPLACEMENT (the window

@@ -19,13 +19,13 @@ TEST(Cp1252Test, UnmappableAndMalformedBecomeTheDefaultCharacter) {
     const char* cp1252;
   };
   const Case cases[] = {
-      {"1\xE2\x82\xAC", "1\x80"},       // euro maps into 0x80..0x9F
-      {"\xE4\xB8\xAD!", "?!"},          // a CJK character: not in Windows-1252
-      {"\xF0\x9F\x98\x80x", "?x"},      // outside the BMP
-      {"a\xC3", "a?"},                  // truncated sequence
-      {"\xC0\xAF", "?"},                // overlong '/'
-      {"\xED\xA0\x80z", "?z"},          // a surrogate
-      {"\x80z", "?z"},                  // stray continuation byte
+      {"1\xE2\x82\xAC", "1\x80"},   // euro maps into 0x80..0x9F
+      {"\xE4\xB8\xAD!", "?!"},      // a CJK character: not in Windows-1252
+      {"\xF0\x9F\x98\x80x", "?x"},  // outside the BMP
+      {"a\xC3", "a?"},              // truncated sequence
+      {"\xC0\xAF", "?"},            // overlong '/'
+      {"\xED\xA0\x80z", "?z"},      // a surrogate
+      {"\x80z", "?z"},              // stray continuation byte
   };
   for (const Case& c : cases) EXPECT_EQ(rtl::Utf8ToCp1252(c.utf8), c.cp1252) << c.utf8;
 }
@@ -66,6 +66,25 @@ TEST(Cp1252Test, DecodeAndAppendAgreeOnEveryLength) {
   }
   EXPECT_EQ(rtl::DecodeUtf8("").length, 0u);
   EXPECT_EQ(rtl::DecodeUtf8("\xE2\x82").length, 0u);  // truncated
+}
+
+TEST(Cp1252Test, ACutEndIsDroppedAndACompleteTextKept) {
+  struct Case {
+    const char* utf8;
+    std::size_t length;
+  };
+  const Case cases[] = {
+      {"", 0},
+      {"ab", 2},
+      {"a\xC3\xA9", 3},
+      {"a\xC3", 1},
+      {"a\xE2\x82", 1},
+      {"a\xE2\x82\xAC", 4},
+      {"\xF0\x9F\x98", 0},
+      {"\xF0\x9F\x98\x80", 4},
+      {"a\x80\x80\x80\x80", 5},  // no first byte within a sequence's reach: left alone
+  };
+  for (const Case& c : cases) EXPECT_EQ(rtl::Utf8LengthWithoutCutEnd(c.utf8), c.length) << c.utf8;
 }
 
 }  // namespace
