@@ -378,12 +378,13 @@ void TtyDisplay::HandleChar(int code, bool is_function) {
   }
   if (escape_sequence_ != EscapeSequence::None && !is_function) {
     // The rest of a sequence the terminal description does not know (a key of another
-    // terminal type): all of it is dropped, none of it typed. A control sequence ends with a
-    // byte from '@' to '~'; SS3 with the one character after it.
-    const bool ends = escape_sequence_ == EscapeSequence::Ss3 || (code >= 0x40 && code <= 0x7E);
-    const bool inside = code >= 0x20 && code <= 0x3F;
+    // terminal type): none of it is typed. A control sequence ends with a byte from '@' to
+    // '~' and is dropped; SS3 is the one character after it, a key of the keypad or a cursor
+    // key, which is taken as that key.
+    const bool ss3 = escape_sequence_ == EscapeSequence::Ss3;
+    const bool ends = ss3 ? code > 0x20 && code <= 0x7E : code >= 0x40 && code <= 0x7E;
+    const bool inside = !ss3 && code >= 0x20 && code <= 0x3F;
     if (ends || inside) {
-      const bool ss3 = escape_sequence_ == EscapeSequence::Ss3;
       if (ends) escape_sequence_ = EscapeSequence::None;
       if (ss3) {
         const tty::TtyKey key = tty::TranslateSs3Key(code);

@@ -296,4 +296,17 @@ TEST_F(X11Sample, PaletteServerStillShowsTheColours) {
   app_ = -1;
 }
 
+// Two quick clicks on an amount select all of it, as a desktop field does.
+TEST_F(X11Sample, DoubleClickSelectsTheWholeAmount) {
+  ASSERT_NO_FATAL_FAILURE(StartSample());
+  constexpr int kAmountX = 125 + 185 - 40, kAmountY = 23 + 30 / 2;  // on its digits
+  X("mousemove --window " + window_ + " " + std::to_string(kAmountX) + " " +
+    std::to_string(kAmountY) + " click --repeat 2 --delay 80 1");
+  const auto dump = ParseDump(CloseWithAltF4());
+  ASSERT_FALSE(dump.empty());
+  EXPECT_EQ(dump.at("ActiveControl"), "Coinfold1");
+  EXPECT_EQ(dump.at("Coinfold1.SelStart"), "0");
+  EXPECT_EQ(dump.at("Coinfold1.SelLength"), "7");  // "1548.65"
+}
+
 }  // namespace
