@@ -67,62 +67,67 @@ Session*& CurrentSession() {
   return session;
 }
 
-// What is wrong with VALUE of an option, or "" when it is good.
-using ApplyOption = std::string (*)(const std::string& value, PlatformOptions& options);
+// Stores VALUE of an option in OPTIONS; false with WHY when the value is bad.
+using ApplyOption = bool (*)(const std::string& value, PlatformOptions& options,
+                             std::string& why);
 
-std::string ApplyPlatform(const std::string& value, PlatformOptions& options) {
+bool ApplyPlatform(const std::string& value, PlatformOptions& options, std::string&) {
   options.platform = value;  // checked against the registry when the display is chosen
-  return "";
+  return true;
 }
 
-std::string ApplyScript(const std::string& value, PlatformOptions& options) {
+bool ApplyScript(const std::string& value, PlatformOptions& options, std::string&) {
   options.script = value;
-  return "";
+  return true;
 }
 
-std::string ApplyScreen(const std::string& value, PlatformOptions& options) {
+bool ApplyScreen(const std::string& value, PlatformOptions& options, std::string& why) {
   const std::size_t x = value.find('x');
   int w = 0, h = 0;
   if (x == std::string::npos ||
       !ParseBoundedInt(std::string_view(value).substr(0, x), 1, kMaxScreenSide, w) ||
-      !ParseBoundedInt(std::string_view(value).substr(x + 1), 1, kMaxScreenSide, h))
-    return "expected WIDTHxHEIGHT in pixels, each from 1 to " + std::to_string(kMaxScreenSide) +
-           " (such as 640x480)";
+      !ParseBoundedInt(std::string_view(value).substr(x + 1), 1, kMaxScreenSide, h)) {
+    why = "expected WIDTHxHEIGHT in pixels, each from 1 to " + std::to_string(kMaxScreenSide) +
+          " (such as 640x480)";
+    return false;
+  }
   options.screen_width = w;
   options.screen_height = h;
   options.screen_given = true;
-  return "";
+  return true;
 }
 
-std::string ApplyPpi(const std::string& value, PlatformOptions& options) {
-  if (!ParseBoundedInt(value, kMinPixelsPerInch, kMaxPixelsPerInch, options.pixels_per_inch))
-    return "expected a whole number of pixels per inch from " +
-           std::to_string(kMinPixelsPerInch) + " to " + std::to_string(kMaxPixelsPerInch);
+bool ApplyPpi(const std::string& value, PlatformOptions& options, std::string& why) {
+  if (!ParseBoundedInt(value, kMinPixelsPerInch, kMaxPixelsPerInch, options.pixels_per_inch)) {
+    why = "expected a whole number of pixels per inch from " + std::to_string(kMinPixelsPerInch) +
+          " to " + std::to_string(kMaxPixelsPerInch);
+    return false;
+  }
   options.ppi_given = true;
-  return "";
+  return true;
 }
 
-std::string ApplyProfile(const std::string& value, PlatformOptions& options) {
+bool ApplyProfile(const std::string& value, PlatformOptions& options, std::string&) {
   options.profile = value;
-  return "";
+  return true;
 }
 
-std::string FaultOrdinal(const std::string& value, int& nth) {
-  if (!ParseBoundedInt(value, 1, kMaxFaultOrdinal, nth))
-    return "expected a whole number from 1 to " + std::to_string(kMaxFaultOrdinal) +
-           " (the ordinal of the call that fails)";
-  return "";
+bool FaultOrdinal(const std::string& value, int& nth, std::string& why) {
+  if (ParseBoundedInt(value, 1, kMaxFaultOrdinal, nth)) return true;
+  why = "expected a whole number from 1 to " + std::to_string(kMaxFaultOrdinal) +
+        " (the ordinal of the call that fails)";
+  return false;
 }
-std::string ApplyFailAlloc(const std::string& value, PlatformOptions& options) {
-  return FaultOrdinal(value, options.fail_alloc);
+bool ApplyFailAlloc(const std::string& value, PlatformOptions& options, std::string& why) {
+  return FaultOrdinal(value, options.fail_alloc, why);
 }
-std::string ApplyFailWindow(const std::string& value, PlatformOptions& options) {
-  return FaultOrdinal(value, options.fail_window);
+bool ApplyFailWindow(const std::string& value, PlatformOptions& options, std::string& why) {
+  return FaultOrdinal(value, options.fail_window, why);
 }
 
-std::string ApplyDumpAtExit(const std::string&, PlatformOptions& options) {
+bool ApplyDumpAtExit(const std::string&, PlatformOptions& options, std::string&) {
   options.dump_at_exit = true;
-  return "";
+  return true;
 }
 
 struct OptionSpec {
@@ -200,7 +205,7 @@ bool ParsePlatformOptions(int argc, const char* const* argv, PlatformOptions& op
       error = name + " needs a value (" + Usage() + ")";
       return false;
     }
-    if (const std::string why = option->apply(value, options); !why.empty()) {
+    if (std::string why; !option->apply(value, options, why)) {
       error = name + "=" + value + ": " + why;
       return false;
     }
