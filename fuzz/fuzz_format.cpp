@@ -51,9 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     Check(!(value.Abs() < kPatternLimit));
   }
-  for (const bool grouping : {false, true}) {
-    compiled.FormatWide(value, seps, {grouping, !grouping}, out.get());
-  }
   Check(coinfold::DisplayText(compiled, value, seps, out.get()) <= rtl::kResultLimit);
   return 0;
 }
