@@ -234,10 +234,10 @@ void CellCanvas::Text(const Surface& s, const Rect& clip, int x, int baseline,
 
 // One character per cell keeps the run's alignment in its box: the side nearer the clip's edge
 // is kept (right-aligned fields, left-aligned list items), or the middle when both gaps are
-// about equal (button captions, the banner). Partial cells at the kept edge stay outside, so a
-// frame's bracket can stand there. A run wider than its clip (a field scrolled to its caret)
-// keeps the edge that lies inside the clip, so the characters next to it stand where the pixels
-// show them; cut at both sides, it keeps the first character that starts inside.
+// about equal and not tiny (button captions, the banner). Partial cells at the kept edge stay
+// outside, so a frame's bracket can stand there. A run wider than its clip (a field scrolled to
+// its caret) keeps the edge that lies inside the clip, so the characters next to it stand where
+// the pixels show them; cut at both sides, it keeps the first character that starts inside.
 int CellCanvas::RunColumn(const std::vector<int>& bounds, const Rect& clip) const {
   const int n = int(bounds.size()) - 1, x0 = bounds.front(), x1 = bounds.back(), w = cell_.cx;
   const bool cut_left = x0 < clip.left, cut_right = x1 > clip.right;
@@ -247,8 +247,10 @@ int CellCanvas::RunColumn(const std::vector<int>& bounds, const Rect& clip) cons
   }
   if (cut_left) return FloorDiv(x1, w) - n;
   if (cut_right) return CeilDiv(x0, w);
+  // A run that nearly fills its clip keeps the edge it is nearer to (a right-aligned amount
+  // with no room left keeps its last digit beside the bracket).
   const int gap_left = x0 - clip.left, gap_right = clip.right - x1;
-  if (std::abs(gap_left - gap_right) <= w)
+  if (std::abs(gap_left - gap_right) <= w && 2 * std::min(gap_left, gap_right) >= w)
     return int(std::lround((double(x0 + x1) / 2.0 - double(n) * w / 2.0) / w));
   if (gap_right < gap_left) return FloorDiv(x1, w) - n;
   return CeilDiv(x0, w);

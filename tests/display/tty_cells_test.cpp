@@ -211,6 +211,9 @@ TEST_F(CellCanvasTest, TextWiderThanItsFieldStaysInsideItsCells) {
     EXPECT_EQ(Row(g, 1, 12, 31), c.expected);
     EXPECT_EQ(Row(g, 1, 31, 40), "         ");
   }
+  // A text that nearly fills the field keeps its last character beside the right bracket.
+  PaintField("12345678901234", 0);
+  EXPECT_EQ(Row(Compose(), 1, 12, 31), "[   12345678901234]");
   // The field as it is painted once the focus has left: the short text alone.
   PaintField("1.23", 0);
   EXPECT_EQ(Row(Compose(), 1, 0, 40), label_cells + "[             1.23]         ");
