@@ -129,13 +129,16 @@ QPushButton* TForm1::MakeButton(const char* name, int top) {
 }
 
 TForm1::TForm1(const FormSettings& settings, std::function<void(QObject*)> on_change)
-    : settings_(settings), scale_(settings.pixels_per_inch / 120.0), on_change_(std::move(on_change)) {
+    : settings_(settings),
+      scale_(settings.pixels_per_inch / 120.0 / settings.device_pixel_ratio),
+      on_change_(std::move(on_change)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Coinfold Cumstom Component Sample"));
   setWindowIcon(FormIcon());
   setFont(SystemFont(18, true));
-  // 610 x 377 outside; the client area inside the platform's default frame.
-  resize(602, 349);
+  // 610 x 377 outside, in screen pixels whatever the scaling; the client area inside the
+  // platform's default frame.
+  resize(qRound(602 / settings.device_pixel_ratio), qRound(349 / settings.device_pixel_ratio));
   left_ = 127;
   top_ = 124;
   move(left_, top_);

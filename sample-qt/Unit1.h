@@ -17,6 +17,8 @@ namespace sample_qt {
 struct FormSettings {
   // Pixels per inch of the screen; the form is recorded at 120.
   int pixels_per_inch = 120;
+  // Qt's device pixels per layout pixel on that screen (its high-DPI scaling).
+  double device_pixel_ratio = 1.0;
   // The screen FormCreate centres the window on.
   int screen_width = 640, screen_height = 480;
 };

@@ -1,7 +1,9 @@
 // coinfold-sample-qt: the sample application with the Qt amount field.
 #include <QApplication>
 #include <QScreen>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -67,6 +69,13 @@ int main(int argc, char** argv) {
   if (app.arguments().size() > 1)
     Usage("unexpected argument '" + app.arguments().at(1).toStdString() + "'");
 
+  // The caret's blink as the platform's sample takes it: each phase this many milliseconds, 0
+  // for none (measurements and pixel tests want a still caret).
+  if (const char* blink = std::getenv("COINFOLD_CARET_BLINK_MS"); blink && *blink) {
+    const long ms = std::clamp(std::strtol(blink, nullptr, 10), 0L, 100000L);
+    QApplication::setCursorFlashTime(int(2 * ms));
+  }
+
   coinfold::qt::AmountEdit::loadLocale(QString::fromStdString(options.profile.value_or("")));
 
   FormSettings settings;
@@ -78,8 +87,13 @@ int main(int argc, char** argv) {
   } else {
     settings.screen_width = screen->geometry().width();
     settings.screen_height = screen->geometry().height();
+    // As the platform's x11 display takes it: the desktop's figure (Xft.dpi, which Qt reports
+    // as its logical DPI) where one is set, else the server's own.
+    const qreal logical = screen->logicalDotsPerInch();
     settings.pixels_per_inch =
-        options.ppi_given ? options.pixels_per_inch : qRound(screen->logicalDotsPerInch());
+        options.ppi_given ? options.pixels_per_inch
+                          : qRound(logical != 96 ? logical : screen->physicalDotsPerInch());
+    settings.device_pixel_ratio = screen->devicePixelRatio();
   }
 
   EventTrace trace;
