@@ -485,6 +485,35 @@ TEST(BothSamples, PrintTheSameForEachScript) {
   }
   unlink(profile);
 }
+
+// The options only our own platform has are refused by name, and Qt's own are passed on.
+TEST(QtSample, RefusesThePlatformsOwnOptionsAndPassesQtsOn) {
+  struct Case {
+    const char* options;
+    int exit_code;
+    const char* message;  // in what it writes to standard error
+  };
+  const Case cases[] = {
+      {"--platform=tty", 2, "--platform=tty: the Qt sample runs on x11 or offscreen"},
+      {"--fail-alloc=3", 2, "--fail-alloc: the fault injection belongs to the platform's own sample"},
+      {"--ppi=5", 2, "--ppi=5: expected a whole number of pixels per inch from 16 to 2400"},
+      {"stray", 2, "unexpected argument 'stray'"},
+      {"-style=fusion", 0, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string command = std::string(COINFOLD_SAMPLE_QT_PROGRAM) +
+                                " --script=/dev/null " + c.options + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    const int status = pclose(pipe);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.exit_code) << c.options;
+    EXPECT_NE(output.find(c.message), std::string::npos) << c.options << ": " << output;
+  }
+}
 #endif
 
 INSTANTIATE_TEST_SUITE_P(Each, SampleProgram, ::testing::ValuesIn(Programs()),
