@@ -261,6 +261,28 @@ def check_main_window(sample, events):
     check(listing[3].name == "   NumericValue           970.34",
           "Balance's listing: %r" % listing[3].name)
 
+    # Tab into the list: Balance, which held its bare number, is formatted again, which clears
+    # the listing. Filled once more, Down selects its first item; shift+Tab goes back.
+    events.clear()
+    sample.xdotool("key", "Tab")
+    check(wait_for(lambda: events.has("object:state-changed:focused", pyatspi.ROLE_LIST, None, 1)),
+          "Tab sends a focus event for the list")
+    check(wait_for(lambda: events.has("object:children-changed:remove", pyatspi.ROLE_LIST)
+                   and listing.childCount == 0 and listing.name == ""),
+          "clearing the list sends children-changed (%d items left)" % listing.childCount)
+    buttons[0].queryAction().doAction(0)
+    check(wait_for(lambda: listing.childCount == 5), "Button1 fills the list again")
+    sample.xdotool("key", "Down")
+    selection = listing.querySelection()
+    check(wait_for(lambda: selection.nSelectedChildren == 1
+                   and selection.getSelectedChild(0).name == listing[0].name
+                   and states(listing[0]).contains(pyatspi.STATE_SELECTED)),
+          "Down selects the first item")
+    events.clear()
+    sample.xdotool("key", "shift+Tab")
+    check(wait_for(lambda: events.has("object:state-changed:focused", pyatspi.ROLE_ENTRY,
+                                      "Balance", 1)), "shift+Tab sends a focus event for Balance")
+
 
 def check_message_box(sample):
     def alert():
