@@ -407,6 +407,15 @@ deb_run)
   expect_line "$out" "Coinfold1.Text=1,548.65"
   [ "$(head -c 8 "$WORK/deb_sample.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] ||
     fail "the screenshot is not a PNG file"
+  # The Qt sample as well, where its package is built.
+  if [ -x "$root/bin/coinfold-sample-qt" ]; then
+    if ! printf 'dump\nclose\n' | "$root/bin/coinfold-sample-qt" --platform=offscreen \
+        --script=- >"$WORK/deb_sample_qt.out" 2>"$WORK/deb_sample_qt.err"; then
+      cat "$WORK/deb_sample_qt.err" >&2
+      fail "coinfold-sample-qt does not run its script"
+    fi
+    expect_line "$WORK/deb_sample_qt.out" "Coinfold1.Text=1,548.65"
+  fi
   # The man pages are well-formed, and man finds and renders the sample's.
   for page in coinfold-fmt coinfold-sample; do
     warnings="$(gzip -dc "$root/share/man/man1/$page.1.gz" | groff -man -ww -z 2>&1)"
