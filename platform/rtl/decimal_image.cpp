@@ -196,27 +196,23 @@ bool FixedDecimalsQuickly(const UnpackedExtended& u, int precision, int decimals
   if (kept == 0) return true;  // the zero image
   // The digits: both halves of sixteen at once, shifted in registers so that the last LENGTH
   // come first, and one fixed-size copy (the bytes after them are never read: the image has
-  // COUNT digits). The trailing zeros are counted from the words, not from memory.
+  // COUNT digits). The trailing zeros are counted from the words, not read back from memory.
   const int bits = 64 - __builtin_clzll(kept);
   int length = ((bits * 1233) >> 12) + 1;  // bits x log10(2), rounded up: at most one too many
   if (kept < static_cast<std::uint64_t>(kPowers.pow10[length - 1])) --length;
   const std::uint64_t high = EightDigits(static_cast<std::uint32_t>(kept / 100000000));
   const std::uint64_t low = EightDigits(static_cast<std::uint32_t>(kept % 100000000));
-  constexpr std::uint64_t kZeros = 0x3030303030303030ULL;
-  int trailing_zeros = 0;
   if constexpr (std::endian::native == std::endian::little) {
     const u128 both = (u128{low} << 64 | high) >> (8 * (16 - length));
     std::memcpy(image.digits, &both, 16);
-    // The last digit is the highest byte of LOW; a zero digit is a zero byte after the xor.
-    trailing_zeros = (low ^ kZeros) != 0 ? __builtin_clzll(low ^ kZeros) / 8
-                                         : 8 + __builtin_clzll(high ^ kZeros) / 8;
   } else {
     char sixteen[16];
     std::memcpy(sixteen, &high, 8);
     std::memcpy(sixteen + 8, &low, 8);
     std::memcpy(image.digits, sixteen + 16 - length, static_cast<std::size_t>(length));
-    while (image.digits[length - 1 - trailing_zeros] == '0') ++trailing_zeros;
   }
+  int trailing_zeros = TrailingZeroDigits(low);  // fewer than LENGTH: KEPT is not zero
+  if (trailing_zeros == 8) trailing_zeros += TrailingZeroDigits(high);
   image.count = length - trailing_zeros;
   image.exponent = length - decimals;
   image.negative = u.negative;

@@ -18,7 +18,7 @@ struct DecimalImage {
   bool special = false;   // infinity or NaN: none of the fields below apply
   int exponent = 0;       // K; 0 for a zero image
   int count = 0;          // number of digits; 0 is the zero image
-  char digits[kMaxDigits] = {};
+  char digits[kMaxDigits] = {};  // the first COUNT hold d1 d2 ...; the rest mean nothing
 
   bool IsZero() const { return count == 0 && !special; }
 };

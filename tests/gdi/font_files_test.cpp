@@ -9,16 +9,16 @@
 
 namespace {
 
-std::string FontconfigFile(const char* family, bool bold, bool italic) {
+std::string FontconfigFile(FcConfig* config, const char* family, bool bold, bool italic) {
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
   FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcPattern* found = FcFontMatch(nullptr, pattern, &result);
+  FcPattern* found = FcFontMatch(config, pattern, &result);
   FcPatternDestroy(pattern);
   std::string out;
   FcChar8* file = nullptr;
@@ -29,6 +29,9 @@ std::string FontconfigFile(const char* family, bool bold, bool italic) {
 }
 
 TEST(FontFilesTest, KnownFamiliesAreTheFilesFontconfigChooses) {
+  // The system's configuration, as the program would load it, released again at the end.
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  ASSERT_NE(config, nullptr);
   const char* families[] = {"DejaVu Sans",     "DejaVu Sans Mono", "DejaVu Serif",
                             "Liberation Mono", "Liberation Sans",  "Liberation Serif"};
   int found = 0;
@@ -38,12 +41,13 @@ TEST(FontFilesTest, KnownFamiliesAreTheFilesFontconfigChooses) {
       const std::string direct = gdi::KnownFontFile(family, bold, italic);
       if (direct.empty()) continue;  // not installed here: fontconfig is asked instead
       ++found;
-      EXPECT_EQ(direct, FontconfigFile(family, bold, italic)) << family << " " << style;
+      EXPECT_EQ(direct, FontconfigFile(config, family, bold, italic)) << family << " " << style;
     }
   EXPECT_GE(found, 8) << "the DejaVu and Liberation packages are part of the set-up";
   EXPECT_EQ(gdi::KnownFontFile("dejavu sans", true, false),
             gdi::KnownFontFile("DejaVu Sans", true, false));
   EXPECT_EQ(gdi::KnownFontFile("Tahoma", false, false), "") << "others go to fontconfig";
+  FcConfigDestroy(config);
 }
 
 }  // namespace
