@@ -16,7 +16,11 @@ constexpr std::size_t kReadChunk = 1 << 16;
 constexpr std::size_t kWriteThreshold = 1 << 16;
 
 void AppendAnswer(bool ok, std::string_view text, std::string& out) {
-  out += ok ? "ok\t" : "error\t";
+  if (ok) {
+    out.append("ok\t", 3);
+  } else {
+    out.append("error\t", 6);
+  }
   rtl::AppendEscaped(text, out);
   out += '\n';
 }
@@ -54,25 +58,29 @@ void BatchAnswerer::Answer(std::string_view line, std::string& out) {
 
   // The request and the field count are judged first: a line that names no request, or gives
   // it the wrong number of fields, is a bad request whatever its arguments hold.
-  const RequestInfo* request =
-      rtl::UnescapeText(raw[0], fields_[0], error_) ? FindRequest(fields_[0]) : nullptr;
+  // A field without a backslash has nothing to decode and is used in place.
+  std::string_view fields[kMaxFields];
+  auto decode = [&](std::size_t i) {
+    if (raw[i].find('\\') == std::string_view::npos) {
+      fields[i] = raw[i];
+      return true;
+    }
+    if (!rtl::UnescapeText(raw[i], fields_[i], error_)) return false;
+    fields[i] = fields_[i];
+    return true;
+  };
+  const RequestInfo* request = decode(0) ? FindRequest(fields[0]) : nullptr;
   if (request == nullptr || request->argument_count != count - 1) {
     AppendAnswer(false, kBadRequest, out);
     return;
   }
-  std::string_view args[kMaxFields];
   for (std::size_t i = 1; i < count; ++i) {
-    if (raw[i].find('\\') == std::string_view::npos) {  // nothing to decode: used in place
-      args[i] = raw[i];
-      continue;
-    }
-    if (!rtl::UnescapeText(raw[i], fields_[i], error_)) {
+    if (!decode(i)) {
       AppendAnswer(false, "field " + std::to_string(i + 1) + ": " + error_, out);
       return;
     }
-    args[i] = fields_[i];
   }
-  const bool ok = runner_.Run(*request, std::span(args + 1, count - 1), result_);
+  const bool ok = runner_.Run(*request, std::span(fields + 1, count - 1), result_);
   AppendAnswer(ok, result_, out);
 }
 

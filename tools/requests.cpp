@@ -51,7 +51,10 @@ bool ConvertNumber(std::string_view number, char decimal_separator, rtl::Extende
 
 const RequestInfo* FindRequest(std::string_view name) {
   for (const RequestInfo& request : kRequests) {
-    if (request.name == name) return &request;
+    // Size and first letter first: one comparison of the whole name per line, not one per
+    // request of that length.
+    if (request.name.size() == name.size() && request.name[0] == name[0] && request.name == name)
+      return &request;
   }
   return nullptr;
 }

@@ -56,7 +56,16 @@ bool UnescapeText(std::string_view text, std::string& out, std::string& error) {
 }
 
 namespace {
-bool NeedsEscape(unsigned char byte) { return byte < 0x20 || byte == 0x7F || byte == '\\'; }
+// The bytes AppendEscaped writes as escapes, one flag each.
+struct EscapedBytes {
+  bool of[256];
+  constexpr EscapedBytes() : of() {
+    for (int b = 0; b < 256; ++b) of[b] = b < 0x20 || b == 0x7F || b == '\\';
+  }
+};
+constexpr EscapedBytes kEscaped;
+
+bool NeedsEscape(unsigned char byte) { return kEscaped.of[byte]; }
 }  // namespace
 
 void AppendEscaped(std::string_view text, std::string& out) {
