@@ -448,6 +448,8 @@ void X11Display::Impl::HandleEvent(XEvent& e) {
       by_xwin.erase(t->xwin);
       if (dark_top == t->hwnd) caret_dark = false;
       win::InputClose(t->hwnd);
+      // Painted after the close has run: a window still there then gets its new X window.
+      win::InvalidateRect(t->hwnd, nullptr, false);
       break;
     case ClientMessage:
       if (e.xclient.message_type == wm_protocols && Atom(e.xclient.data.l[0]) == wm_delete &&
