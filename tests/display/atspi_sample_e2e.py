@@ -227,6 +227,17 @@ def check_main_window(sample, events):
     check(wait_for(lambda: balance.description == "970.34"),
           "Balance's new description: %r" % balance.description)
     check(amount.queryText().caretOffset == len("1548.655"), "the caret stands after the 5")
+    check(events.has("object:text-caret-moved", pyatspi.ROLE_ENTRY, "Amount"),
+          "typing moves the caret with an event")
+
+    # A screen reader's own edit goes through the field as a paste would; Balance refuses it.
+    amount.queryEditableText().deleteText(len("1548.65"), len("1548.655"))
+    check(wait_for(lambda: text_of(amount) == "1548.65"
+                   and abs(balance.queryValue().currentValue - 970.33) < 1e-9),
+          "deleting through the editable text: %r" % text_of(amount))
+    balance.queryEditableText().setTextContents("1")
+    pump(0.2)
+    check(text_of(balance) == "$970.33", "Balance takes no edit: %r" % text_of(balance))
 
     # Tab moves on to Discount and then into the read-only Balance.
     for field in (discount, balance):
@@ -258,7 +269,7 @@ def check_main_window(sample, events):
               "the list's children are list items")
         check(len(items) == 5 and items[0].startswith("   ColorNegative          "),
               "the items are readable: %r" % items)
-    check(listing[3].name == "   NumericValue           970.34",
+    check(listing[3].name == "   NumericValue           970.33",
           "Balance's listing: %r" % listing[3].name)
 
     # Tab into the list: Balance, which held its bare number, is formatted again, which clears
