@@ -307,6 +307,20 @@ TEST_F(X11DisplayTest, CloseBoxAndAltF4Close) {
   EXPECT_FALSE(Got(win::WM_SYSKEYDOWN));  // the key itself goes nowhere
 }
 
+// Another client destroys the X window: the window is asked to close, as by the close box; one
+// that stays gets a new X window, shown with its pixels.
+TEST_F(X11DisplayTest, WindowDestroyedFromOutsideClosesOrComesBack) {
+  XDestroyWindow(peer_, xwin_);
+  XFlush(peer_);
+  ASSERT_TRUE(WaitUntil([&] { return Got(win::WM_CLOSE); }));
+  ASSERT_TRUE(WaitUntil([&] {
+    const Window now = display_->XWindowOf(hwnd_);
+    XWindowAttributes a;
+    return now != 0 && now != xwin_ && XGetWindowAttributes(peer_, now, &a) &&
+           a.map_state == IsViewable;
+  })) << "the window that did not close has no X window";
+}
+
 TEST_F(X11DisplayTest, ResizingTheXWindowResizesTheWindow) {
   XResizeWindow(peer_, xwin_, 400, 200);
   XFlush(peer_);
