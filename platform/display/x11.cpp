@@ -174,8 +174,8 @@ TopWindow& X11Display::Impl::Create(HWND hwnd) {
   t.hwnd = hwnd;
   const win::RECT client = win::GetClientRect(hwnd);
   const win::POINT pos = win::ClientToScreen(hwnd, win::POINT{0, 0});
-  t.width = std::max(1, client.Width());
-  t.height = std::max(1, client.Height());
+  t.width = std::clamp(client.Width(), 1, X11Display::kMaxClientSide);
+  t.height = std::clamp(client.Height(), 1, X11Display::kMaxClientSide);
   t.x = pos.x;
   t.y = pos.y;
   XSetWindowAttributes attrs{};
@@ -270,7 +270,8 @@ void X11Display::Impl::Sync(TopWindow& t) {
   if (title != t.title || t.title.empty()) SetTitle(t, title);
 
   const win::RECT client = win::GetClientRect(t.hwnd);
-  const int w = std::max(1, client.Width()), h = std::max(1, client.Height());
+  const int w = std::clamp(client.Width(), 1, X11Display::kMaxClientSide);
+  const int h = std::clamp(client.Height(), 1, X11Display::kMaxClientSide);
   const win::POINT pos = win::ClientToScreen(t.hwnd, win::POINT{0, 0});
   const bool resizable = (win::GetWindowLongPtr(t.hwnd, win::GWL_STYLE) & win::WS_THICKFRAME);
   XSizeHints hints{};

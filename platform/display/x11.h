@@ -26,9 +26,9 @@ struct X11Options {
 
 class X11Display final : public win::Display {
  public:
-  // The largest client width and height a person can resize a window to (an 8K screen fits):
-  // about 256 MB for each of the window's two copies of its pixels.
-  static constexpr int kMaxClientSide = 8192;
+  // The largest client width and height of an X window (an 8K screen fits), the most the
+  // window system keeps pixels for: about 256 MB for each of the window's two copies of them.
+  static constexpr int kMaxClientSide = win::kMaxSurfaceSide;
 
   // Connects to the server; nullptr with ERROR set when that fails.
   static std::unique_ptr<X11Display> Open(const X11Options& options, std::string& error);

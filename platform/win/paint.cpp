@@ -135,7 +135,7 @@ void RemoveCaret() {
 void ResizeSurface(Window& top) {
   RECT cr = ClientRectOf(top);
   if (S().caret.drawn && S().caret.drawn_top == top.hwnd) S().caret.drawn = false;
-  top.surface.Resize(cr.Width(), cr.Height());
+  top.surface.Resize(std::min(cr.Width(), kMaxSurfaceSide), std::min(cr.Height(), kMaxSurfaceSide));
   top.dirty = SurfaceBounds(top);
 }
 

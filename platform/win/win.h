@@ -221,7 +221,10 @@ struct PAINTSTRUCT {
 };
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT& ps);  // clipped to the invalid part, children excluded
 void EndPaint(HWND hwnd, const PAINTSTRUCT& ps);
-// The surface a top-level window draws into (its client area).
+// The surface a top-level window draws into (its client area). It holds at most
+// kMaxSurfaceSide pixels each way, the top-left part of a larger window (about 256 MB at most,
+// where the whole of a 32767-pixel window would take 4 GB); what lies beyond is not drawn.
+inline constexpr int kMaxSurfaceSide = 8192;
 const gdi::Surface* GetWindowSurface(HWND top_level);
 // Paints everything pending now (what the loop does before waiting).
 void UpdateAllWindows();

@@ -84,6 +84,21 @@ TEST_F(Paint, TheParentChoosesColoursThroughCtlColor) {
   EXPECT_EQ(CountPixels({190, 150, 230, 180}, 0xFFFFFFu), 0);
 }
 
+// A window wider than the surface bound keeps pixels for its top-left part only; a control
+// beyond it paints into nothing, and one inside still paints.
+TEST_F(Paint, AHugeWindowKeepsPixelsForItsTopLeftPartOnly) {
+  MoveWindow(form, 0, 0, 32767, 120, true);
+  HWND inside = MakeChild(form, "EDIT", "", WS_BORDER, 20, 20, 120, 30, 1);
+  MakeChild(form, "EDIT", "", WS_BORDER, kMaxSurfaceSide + 100, 20, 120, 30, 2);
+  UpdateAllWindows();
+  const gdi::Surface* s = GetWindowSurface(form);
+  EXPECT_EQ(GetClientRect(form).Width(), 32767 - (GetWindowRect(form).Width() - GetClientRect(form).Width()));
+  EXPECT_EQ(s->width, kMaxSurfaceSide);
+  EXPECT_EQ(s->height, GetClientRect(form).Height());
+  EXPECT_EQ(Pixel(20 + 60, 20 + 15), 0xFFFFFFu) << "the edit inside is drawn";
+  (void)inside;
+}
+
 TEST_F(Paint, AChangeRepaintsAndPresentsOnlyWhatChanged) {
   HWND edit = MakeChild(form, "EDIT", "", WS_BORDER, 20, 20, 120, 30, 1);
   HWND other = MakeChild(form, "EDIT", "", WS_BORDER, 20, 80, 120, 30, 2);
