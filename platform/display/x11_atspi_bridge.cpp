@@ -40,10 +40,14 @@ class AtkBridge final : public Bridge {
     if (atk_bridge_adaptor_init(nullptr, nullptr) != 0) return false;
     bridge_up_ = true;
     tree_->Refresh();
+    // The bridge registers the application and learns what readers listen to only later,
+    // in the main context; what it is told before that reaches nobody.
+    announce_ = g_timeout_add(kAnnounceAfterMs, AnnounceCurrent, this);
     return true;
   }
 
   ~AtkBridge() override {
+    if (announce_) g_source_remove(announce_);
     if (bridge_up_) atk_bridge_adaptor_cleanup();
     if (acquired_) g_main_context_release(context_);
     g_tree = nullptr;
@@ -79,7 +83,15 @@ class AtkBridge final : public Bridge {
   }
 
  private:
+  static constexpr guint kAnnounceAfterMs = 300;
+  static gboolean AnnounceCurrent(gpointer self) {
+    auto* bridge = static_cast<AtkBridge*>(self);
+    bridge->announce_ = 0;  // the source goes: the destructor must not remove it again
+    bridge->tree_->AnnounceCurrent();
+    return G_SOURCE_REMOVE;
+  }
   std::unique_ptr<Tree> tree_;
+  guint announce_ = 0;
   GMainContext* context_ = nullptr;
   bool acquired_ = false, bridge_up_ = false;
   gint priority_ = 0;

@@ -227,6 +227,15 @@ void Tree::Drop(HWND hwnd) {
   g_object_unref(object);
 }
 
+void Tree::AnnounceCurrent() {
+  for (HWND top : top_levels_)
+    if (Node* n = host_.Active() == top ? Get(top) : nullptr) {
+      NotifyState(n->object, ATK_STATE_ACTIVE, true);
+      g_signal_emit_by_name(n->object, "activate");
+    }
+  if (Node* n = Find(focus_)) NotifyState(n->object, ATK_STATE_FOCUSED, true);
+}
+
 void Tree::Refresh() {
   // The application's children: the top-level windows shown.
   std::vector<HWND> tops;

@@ -62,6 +62,9 @@ class Tree {
   bool RunRequests();
 
   void Refresh();
+  // Tells again which window is active and which control has the focus, for readers that
+  // learn of the application only once its registration has gone through.
+  void AnnounceCurrent();
 
  private:
   Host& host_;

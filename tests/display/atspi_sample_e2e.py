@@ -78,7 +78,7 @@ class Events:
     """Every event of interest, as (type, role, name, detail1, any_data) at the time it came."""
 
     TYPES = ("object:text-changed", "object:state-changed", "object:children-changed",
-             "object:property-change", "object:text-caret-moved", "focus:")
+             "object:property-change", "object:text-caret-moved", "focus:", "window:activate")
 
     def __init__(self):
         self.seen = []
@@ -167,6 +167,12 @@ def check_main_window(sample, events):
     if app is None:
         return
     frame = app[0]
+    # A reader that knew of the program only once it registered still hears where it stands.
+    check(wait_for(lambda: events.has("window:activate", pyatspi.ROLE_FRAME, TITLE)),
+          "the main window announces itself active")
+    check(wait_for(lambda: events.has("object:state-changed:focused", pyatspi.ROLE_PUSH_BUTTON,
+                                      "Show Properties", 1)),
+          "the first focus (Button1) is announced")
     check(frame.getRole() == pyatspi.ROLE_FRAME and frame.name == TITLE,
           "the main window is a frame named by its caption: %s %r" % (frame.getRoleName(),
                                                                          frame.name))
