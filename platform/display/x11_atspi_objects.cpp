@@ -3,6 +3,7 @@
 // lists, window signals for frames and alerts), and the extras (list items, a box's text).
 // Each answers from the tree's snapshot; what a screen reader asks to be done is queued on the
 // tree and done after the dispatch.
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <cstring>
