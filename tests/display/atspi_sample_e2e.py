@@ -256,6 +256,13 @@ def check_main_window(sample, events):
                                           None, 0)),
               "the field left loses its focused state (%s)" % field.name)
         check(states(field).contains(pyatspi.STATE_FOCUSED), "%s is focused" % field.name)
+        if field is discount:  # the focus gained by Tab selects the whole plain number
+            text = discount.queryText()
+            check(wait_for(lambda: text.getNSelections() == 1
+                           and tuple(text.getSelection(0)) == (0, len("-578.32"))
+                           and text_of(discount) == "-578.32"),
+                  "Discount's selection: %r of %r" % (tuple(text.getSelection(0)),
+                                                      text_of(discount)))
 
     # Each button's click action fills the list under its banner.
     if not listing:
