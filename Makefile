@@ -47,7 +47,8 @@ test: deps-test
 	@$(MAKE) --no-print-directory build
 	scripts/test.sh $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)
 
-# The Debian packages coinfold (the programs) and libcoinfold-dev (the libraries): $(BUILD)/packages/*.deb
+# The Debian packages coinfold (the programs) and libcoinfold-dev (the libraries), and where Qt 6
+# is installed coinfold-qt and libcoinfold-qt-dev: $(BUILD)/packages/*.deb
 .PHONY: package
 package: deps-run
 	@$(MAKE) --no-print-directory build
