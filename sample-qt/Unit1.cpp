@@ -1,6 +1,5 @@
 #include "sample-qt/Unit1.h"
 
-#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
