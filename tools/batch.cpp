@@ -58,18 +58,19 @@ void BatchAnswerer::Answer(std::string_view line, std::string& out) {
 
   // The request and the field count are judged first: a line that names no request, or gives
   // it the wrong number of fields, is a bad request whatever its arguments hold.
-  // A field without a backslash has nothing to decode and is used in place.
-  std::string_view fields[kMaxFields];
+  // A field without a backslash has nothing to decode and is used in place; the others are
+  // decoded into FIELDS_.
+  std::string_view decoded[kMaxFields];
   auto decode = [&](std::size_t i) {
     if (raw[i].find('\\') == std::string_view::npos) {
-      fields[i] = raw[i];
+      decoded[i] = raw[i];
       return true;
     }
     if (!rtl::UnescapeText(raw[i], fields_[i], error_)) return false;
-    fields[i] = fields_[i];
+    decoded[i] = fields_[i];
     return true;
   };
-  const RequestInfo* request = decode(0) ? FindRequest(fields[0]) : nullptr;
+  const RequestInfo* request = decode(0) ? FindRequest(decoded[0]) : nullptr;
   if (request == nullptr || request->argument_count != count - 1) {
     AppendAnswer(false, kBadRequest, out);
     return;
@@ -80,7 +81,7 @@ void BatchAnswerer::Answer(std::string_view line, std::string& out) {
       return;
     }
   }
-  const bool ok = runner_.Run(*request, std::span(fields + 1, count - 1), result_);
+  const bool ok = runner_.Run(*request, std::span(decoded + 1, count - 1), result_);
   AppendAnswer(ok, result_, out);
 }
 
