@@ -1,6 +1,6 @@
 // The amount field as a Qt 6 widget: two labelled fields and the sum of both, which follows
-// every change. Run it on a desktop, or with QT_QPA_PLATFORM=offscreen and --print to see the
-// texts the fields show without a screen.
+// every change. Run it on a desktop, or with --print to see the texts the fields show without
+// a screen.
 #include <QApplication>
 #include <QFormLayout>
 #include <QLabel>
@@ -14,6 +14,10 @@
 #include "rtl/locale.h"
 
 int main(int argc, char** argv) {
+  // --print needs no screen: Qt's offscreen platform, unless the environment names another.
+  const bool print = argc > 1 && std::strcmp(argv[1], "--print") == 0;
+  if (print && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QWidget window;
   window.setWindowTitle("Amounts");
@@ -40,7 +44,7 @@ int main(int argc, char** argv) {
   amount->setText("1548.65");
   discount->setText("-578.32");
 
-  if (argc > 1 && std::strcmp(argv[1], "--print") == 0) {
+  if (print) {
     std::printf("%s | %s | %s\n", qUtf8Printable(amount->text()), qUtf8Printable(discount->text()),
                 qUtf8Printable(total->text()));
     return 0;

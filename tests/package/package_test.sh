@@ -158,7 +158,9 @@ example_qt)
   # The Qt widget's example, where the installation and the machine have Qt 6.
   [ -x "$examples/amount_qt" ] || { echo "SKIP: no Qt 6 example built"; exit 0; }
   out="$WORK/example_qt.out"
-  QT_QPA_PLATFORM=offscreen "$examples/amount_qt" --print >"$out" 2>"$WORK/example_qt.err" ||
+  # --print needs no display and no platform named: it goes offscreen by itself.
+  env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "$examples/amount_qt" --print \
+    >"$out" 2>"$WORK/example_qt.err" ||
     fail "amount_qt --print: exit status $?"
   expect_line "$out" "1,548.65 | (578.32) | \$970.33"
   ;;
