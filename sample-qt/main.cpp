@@ -48,6 +48,19 @@ std::vector<ScriptCommand> ReadScript(const std::string& file) {
   return commands;
 }
 
+// Qt ends the program with abort() when its platform plugin cannot start, as on a machine with
+// no display: while the application is made, that is reported as a platform that cannot be
+// started, with the way out; every other message goes on to Qt's own handler.
+QtMessageHandler qt_handler = nullptr;
+void StartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtFatalMsg) return qt_handler(type, context, message);
+  std::fputs("coinfold-sample-qt: Qt found no platform to show the window on (is there a "
+             "display?); start it on an X11 or Wayland desktop, or choose --platform=offscreen "
+             "(the default with --script)\n",
+             stderr);
+  std::_Exit(kUsageExitCode);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,7 +78,9 @@ int main(int argc, char** argv) {
 
   int qt_argc = int(rest.size());
   rest.push_back(nullptr);
+  qt_handler = qInstallMessageHandler(StartupMessage);
   QApplication app(qt_argc, rest.data());
+  qInstallMessageHandler(qt_handler);
   if (app.arguments().size() > 1)
     Usage("unexpected argument '" + app.arguments().at(1).toStdString() + "'");
 

@@ -486,6 +486,19 @@ TEST(BothSamples, PrintTheSameForEachScript) {
   unlink(profile);
 }
 
+// What COMMAND writes to standard output (add 2>&1 for standard error too), and its exit status.
+std::string CommandOutput(const std::string& command, int& exit_code) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  EXPECT_NE(pipe, nullptr) << command;
+  char buffer[4096];
+  std::size_t n;
+  while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  const int status = pipe ? pclose(pipe) : -1;
+  exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return output;
+}
+
 // The options only our own platform has are refused by name, and Qt's own are passed on.
 TEST(QtSample, RefusesThePlatformsOwnOptionsAndPassesQtsOn) {
   struct Case {
@@ -501,17 +514,28 @@ TEST(QtSample, RefusesThePlatformsOwnOptionsAndPassesQtsOn) {
       {"-style=fusion", 0, ""},
   };
   for (const Case& c : cases) {
-    const std::string command = std::string(COINFOLD_SAMPLE_QT_PROGRAM) +
-                                " --script=/dev/null " + c.options + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-    const int status = pclose(pipe);
-    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.exit_code) << c.options;
+    int exit_code = -1;
+    const std::string output = CommandOutput(
+        std::string(COINFOLD_SAMPLE_QT_PROGRAM) + " --script=/dev/null " + c.options + " 2>&1",
+        exit_code);
+    EXPECT_EQ(exit_code, c.exit_code) << c.options;
     EXPECT_NE(output.find(c.message), std::string::npos) << c.options << ": " << output;
+  }
+}
+
+// With no display, the window Qt cannot show is reported as a platform that cannot start
+// (status 2, the way out named) rather than by Qt's abort().
+TEST(QtSample, WithoutADisplaySaysSoAndEndsWithStatusTwo) {
+  for (const char* options : {"", " --platform=x11"}) {
+    int exit_code = -1;
+    const std::string output =
+        CommandOutput(std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ") +
+                          COINFOLD_SAMPLE_QT_PROGRAM + options + " 2>&1 </dev/null",
+                      exit_code);
+    EXPECT_EQ(exit_code, 2) << options << ": " << output;
+    EXPECT_NE(output.find("coinfold-sample-qt: Qt found no platform to show the window on"),
+              std::string::npos)
+        << options << ": " << output;
   }
 }
 #endif
