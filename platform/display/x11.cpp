@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -27,6 +28,7 @@
 #include "win/double_click.h"
 #include "display/x11_atspi.h"
 #include "display/x11_clipboard.h"
+#include "display/x11_environment.h"
 #include "display/x11_image.h"
 #include "display/x11_keys.h"
 
@@ -569,13 +571,15 @@ bool ChooseTrueColor(X11Display::Impl& d, std::string& error) {
   return false;
 }
 
+// The longest wait or blink phase the environment may ask for: an hour.
+constexpr int kMaxEnvironmentMs = 3600000;
+
 }  // namespace
 
 std::unique_ptr<X11Display> X11Display::Open(const X11Options& options, std::string& error) {
   const char* name = options.display_name.empty() ? nullptr : options.display_name.c_str();
-  int timeout_ms = options.connect_timeout_ms;
-  if (const char* env = std::getenv("COINFOLD_X11_TIMEOUT_MS"); env && *env)
-    timeout_ms = std::max(1, std::atoi(env));
+  const int timeout_ms = WholeNumberFromEnvironment(
+      "COINFOLD_X11_TIMEOUT_MS", options.connect_timeout_ms, 1, kMaxEnvironmentMs, std::cerr);
   ::Display* dpy = OpenWithin(name, timeout_ms);
   if (!dpy) {
     const char* shown = name ? name : std::getenv("DISPLAY");
@@ -594,9 +598,8 @@ std::unique_ptr<X11Display> X11Display::Open(const X11Options& options, std::str
     return nullptr;
   }
   d.use_shm = options.use_shm;
-  d.blink_ms = options.caret_blink_ms;
-  if (const char* env = std::getenv("COINFOLD_CARET_BLINK_MS"); env && *env)
-    d.blink_ms = std::max(0, std::atoi(env));
+  d.blink_ms = WholeNumberFromEnvironment("COINFOLD_CARET_BLINK_MS", options.caret_blink_ms, 0,
+                                          kMaxEnvironmentMs, std::cerr);
 
   std::string xft;
   if (const char* rms = XResourceManagerString(dpy)) {
