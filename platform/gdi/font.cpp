@@ -347,7 +347,7 @@ SpecKey KeyOf(const FontSpec& s) {
   return {rtl::AsciiLowerCase(s.face), s.height, s.bold, s.italic, s.underline, s.strike_out};
 }
 
-// Every font ever asked for keeps its handle and spec; only the most recently used
+// Every font ever asked for keeps its handle and FontSpec; only the most recently used
 // kOpenFontLimit have a Font (face and glyphs) open.
 struct FontTable {
   std::vector<FontSpec> specs;  // by handle, heights already bounded
