@@ -9,8 +9,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <map>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -28,20 +26,8 @@ constexpr const char* kTitle = "Coinfold Cumstom Component Sample";
 // The screen both platforms use, so that the centred form has the same position in both dumps.
 constexpr const char* kScreen = "1024x768";
 
-bool Have(const char* tool) {
-  int status = 0;
-  Shell(std::string("command -v ") + tool + " >/dev/null 2>&1", &status);
-  return status == 0;
-}
-
-std::map<std::string, std::string> ParseDump(const std::string& text) {
-  std::map<std::string, std::string> dump;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    if (const auto eq = line.find('='); eq != std::string::npos)
-      dump.emplace(line.substr(0, eq), line.substr(eq + 1));
-  return dump;
-}
+using pngtest::Have;
+using pngtest::ParseDump;
 
 class X11Sample : public ::testing::Test {
  protected:

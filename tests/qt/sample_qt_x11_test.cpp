@@ -5,8 +5,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <map>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -20,19 +18,8 @@ using pngtest::Shell;
 
 constexpr const char* kTitle = "Coinfold Cumstom Component Sample";
 
-bool Have(const char* tool) {
-  int status = 0;
-  Shell(std::string("command -v ") + tool + " >/dev/null 2>&1", &status);
-  return status == 0;
-}
-
-std::map<std::string, std::string> ParseDump(const std::string& text) {
-  std::map<std::string, std::string> dump;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    if (const auto eq = line.find('='); eq != std::string::npos) dump.emplace(line.substr(0, eq), line.substr(eq + 1));
-  return dump;
-}
+using pngtest::Have;
+using pngtest::ParseDump;
 
 TEST(QtSampleOnX11, KeysClicksAndPasteGiveThePlatformSamplesDump) {
   for (const char* tool : {"Xvfb", "xdotool", "xclip"})

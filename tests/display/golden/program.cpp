@@ -87,6 +87,21 @@ std::string Shell(const std::string& command, int* status) {
   return out;
 }
 
+bool Have(const std::string& tool) {
+  int status = 0;
+  Shell("command -v " + tool + " >/dev/null 2>&1", &status);
+  return status == 0;
+}
+
+std::map<std::string, std::string> ParseDump(const std::string& text) {
+  std::map<std::string, std::string> dump;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (const auto eq = line.find('='); eq != std::string::npos)
+      dump.emplace(line.substr(0, eq), line.substr(eq + 1));
+  return dump;
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;

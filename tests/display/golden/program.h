@@ -2,6 +2,7 @@
 // file, and a time limit, so that a program that hangs fails its test instead of the run.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@ int Run(const Program& program, int timeout_ms = 30000);
 
 // The output of a shell command (its standard output), and its exit status in STATUS.
 std::string Shell(const std::string& command, int* status = nullptr);
+// Whether the shell finds the program TOOL (tests skip what needs a tool not installed).
+bool Have(const std::string& tool);
+
+// The NAME=VALUE lines of state dumps in TEXT, by name (the first of each name).
+std::map<std::string, std::string> ParseDump(const std::string& text);
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& text);
