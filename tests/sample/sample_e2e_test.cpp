@@ -23,6 +23,19 @@ struct RunResult {
   std::string output;
 };
 
+// What COMMAND writes to standard output (add 2>&1 for standard error too), and its exit status.
+std::string CommandOutput(const std::string& command, int& exit_code) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  EXPECT_NE(pipe, nullptr) << command;
+  char buffer[4096];
+  std::size_t n;
+  while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  const int status = pipe ? pclose(pipe) : -1;
+  exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return output;
+}
+
 // Writes SCRIPT to a file of its own, runs PROGRAM on it (with the platform options OPTIONS)
 // and splits what it prints.
 RunResult RunScript(const std::string& program, const std::string& script,
@@ -34,14 +47,7 @@ RunResult RunScript(const std::string& program, const std::string& script,
   std::ofstream(path) << script;
 
   RunResult result;
-  const std::string command = program + " --script=" + path + " " + options;
-  FILE* pipe = popen(command.c_str(), "r");
-  EXPECT_NE(pipe, nullptr);
-  char buffer[4096];
-  std::size_t n;
-  while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-  const int status = pipe ? pclose(pipe) : -1;
-  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.output = CommandOutput(program + " --script=" + path + " " + options, result.exit_code);
   unlink(path);
 
   std::map<std::string, std::string> dump;
@@ -484,19 +490,6 @@ TEST(BothSamples, PrintTheSameForEachScript) {
     EXPECT_EQ(qt.exit_code, platform.exit_code) << c.script;
   }
   unlink(profile);
-}
-
-// What COMMAND writes to standard output (add 2>&1 for standard error too), and its exit status.
-std::string CommandOutput(const std::string& command, int& exit_code) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  EXPECT_NE(pipe, nullptr) << command;
-  char buffer[4096];
-  std::size_t n;
-  while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  const int status = pipe ? pclose(pipe) : -1;
-  exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return output;
 }
 
 // The options only our own platform has are refused by name, and Qt's own are passed on.
