@@ -637,13 +637,15 @@ std::unique_ptr<X11Display> X11Display::Open(const X11Options& options, std::str
   d.utility = XCreateWindow(dpy, d.root, -10, -10, 1, 1, 0, CopyFromParent, InputOnly,
                             CopyFromParent, CWEventMask, &attrs);
   d.clipboard = std::make_unique<x11::Clipboard>(dpy, d.utility);
-  // A paste waiting for a slow owner keeps the windows painted (a window uncovered meanwhile
-  // shows its pixels); keys and clicks wait in the queue until the paste is over.
+  // The short hold of a paste keeps the windows painted (a window uncovered meanwhile shows
+  // its pixels); keys and clicks wait in the queue for that while. A paste that goes on after
+  // it is answered through the input, in turn with the keys and clicks around it.
   d.clipboard->SetWhileWaiting([&d] {
     XEvent e;
     while (XCheckMaskEvent(d.dpy, ExposureMask, &e)) d.HandleEvent(e);
     XFlush(d.dpy);
   });
+  d.clipboard->SetPasteDone([](std::string text) { win::InputPasteText(std::move(text)); });
   return std::unique_ptr<X11Display>(new X11Display(std::move(impl)));
 }
 
@@ -718,7 +720,8 @@ bool X11Display::WaitInput(int timeout_ms) {
     }
     const auto now = Clock::now();
     if (now >= d.next_blink) d.Blink();
-    const auto until = std::min(deadline, d.next_blink);
+    if (d.clipboard->ExpirePaste(now)) return true;
+    const auto until = std::min({deadline, d.next_blink, d.clipboard->PasteDeadline()});
     if (until <= now && deadline <= now) return true;
     int wait_ms = -1;
     if (until != Clock::time_point::max())
@@ -741,6 +744,10 @@ void X11Display::SetClipboard(const std::string& cp1252) {
 }
 
 std::string X11Display::GetClipboard() { return impl_->clipboard->Get(impl_->last_time); }
+
+bool X11Display::RequestPaste(std::string& text) {
+  return impl_->clipboard->RequestPaste(impl_->last_time, text);
+}
 
 void X11Display::SetIcon(HWND top_level, const gdi::Surface& icon) {
   std::vector<unsigned long> data;

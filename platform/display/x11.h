@@ -45,6 +45,8 @@ class X11Display final : public win::Display {
   bool WaitInput(int timeout_ms) override;
   void SetClipboard(const std::string& cp1252) override;
   std::string GetClipboard() override;
+  // Another program's text is waited for only briefly; the rest of it comes with the input.
+  bool RequestPaste(std::string& text) override;
 
   // The window's icon (_NET_WM_ICON), all pixels opaque; kept until the X window exists.
   void SetIcon(win::HWND top_level, const gdi::Surface& icon) override;

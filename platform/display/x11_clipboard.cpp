@@ -76,7 +76,14 @@ void Clipboard::Set(const std::string& cp1252, Time time) {
 }
 
 bool Clipboard::HandleEvent(const XEvent& e) {
+  XEvent copy = e;
+  if (IsPasteReply(dpy_, &copy, reinterpret_cast<XPointer>(this))) {
+    Advance(e);
+    return true;
+  }
   switch (e.type) {
+    case SelectionNotify:  // the answer to a paste that is over
+      return e.xselection.requestor == window_;
     case SelectionRequest:
       if (e.xselectionrequest.owner != window_) return false;
       AnswerRequest(e.xselectionrequest);
@@ -162,37 +169,24 @@ void Clipboard::ContinueTransfer(::Window requestor, Atom property) {
   XFlush(dpy_);
 }
 
-// Waits for an event of TYPE on our window (for PropertyNotify: a new value of PROPERTY),
-// leaving all other events queued for the display's loop.
-bool Clipboard::WaitFor(int type, Atom property, Deadline deadline, XEvent& out) {
-  struct Want {
-    int type;
-    ::Window window;
-    Atom property;
-  } want{type, window_, property};
-  auto match = [](::Display*, XEvent* e, XPointer arg) -> Bool {
-    const Want* w = reinterpret_cast<const Want*>(arg);
-    if (e->type != w->type || e->xany.window != w->window) return False;
-    if (e->type == PropertyNotify)
-      return e->xproperty.atom == w->property && e->xproperty.state == PropertyNewValue;
-    // A late answer to a paste given up before names that paste's property.
-    return e->xselection.property == None || e->xselection.property == w->property;
-  };
-  for (;;) {
-    if (XCheckIfEvent(dpy_, &out, match, reinterpret_cast<XPointer>(&want))) return true;
-    if (while_waiting_) while_waiting_();
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    pollfd pfd{ConnectionNumber(dpy_), POLLIN, 0};
-    poll(&pfd, 1, int(std::min<long>(left.count(), 20)));
-    XEventsQueued(dpy_, QueuedAfterReading);
-  }
+// The reply the paste going on waits for: the owner's answer to the conversion (a refusal, or
+// a late answer to a paste given up before, names none or that paste's property), then each
+// new value of the property while the owner sends parts. Called by XCheckIfEvent, so it asks
+// the server nothing.
+Bool Clipboard::IsPasteReply(::Display*, XEvent* e, XPointer self) {
+  const Incoming& in = reinterpret_cast<const Clipboard*>(self)->in_;
+  const ::Window window = reinterpret_cast<const Clipboard*>(self)->window_;
+  if (!in.active || e->xany.window != window) return False;
+  if (e->type == SelectionNotify)
+    return !in.incr && (e->xselection.property == None || e->xselection.property == in.property);
+  return e->type == PropertyNotify && in.incr && e->xproperty.atom == in.property &&
+         e->xproperty.state == PropertyNewValue;
 }
 
-// Reads the property into DATA up to kPasteByteLimit in all, deleting it (which asks an INCR
-// owner for the next part). False when the request fails.
-bool Clipboard::ReadPart(Atom property, std::string& data, Atom& type, int& format) {
+// Adds the reply property to the paste's text, up to kPasteByteLimit in all, deleting it
+// (which asks an INCR owner for the next part). False when the request fails.
+bool Clipboard::ReadPart(Atom& type, int& format) {
+  std::string& data = in_.data;
   const std::size_t room = kPasteByteLimit - std::min(kPasteByteLimit, data.size());
   unsigned long count = 0, after = 0;
   unsigned char* bytes = nullptr;
@@ -200,10 +194,10 @@ bool Clipboard::ReadPart(Atom property, std::string& data, Atom& type, int& form
   // server deletes the property in the same request when all of it was read (a separate
   // delete could remove a part the owner wrote meanwhile); a part cut at the limit is
   // deleted here, and the paste ends with it.
-  if (XGetWindowProperty(dpy_, window_, property, 0, long(room / 4 + 1), True, AnyPropertyType,
-                         &type, &format, &count, &after, &bytes) != Success)
+  if (XGetWindowProperty(dpy_, window_, in_.property, 0, long(room / 4 + 1), True,
+                         AnyPropertyType, &type, &format, &count, &after, &bytes) != Success)
     return false;
-  if (after > 0) XDeleteProperty(dpy_, window_, property);
+  if (after > 0) XDeleteProperty(dpy_, window_, in_.property);
   XFlush(dpy_);
   if (type != None && type != incr_ && format == 8 && bytes)
     data.append(reinterpret_cast<const char*>(bytes), std::min(room, std::size_t(count)));
@@ -211,67 +205,129 @@ bool Clipboard::ReadPart(Atom property, std::string& data, Atom& type, int& form
   return true;
 }
 
-void Clipboard::GiveUp() { reply_index_ ^= 1; }
+void Clipboard::AskOwner() {
+  XDeleteProperty(dpy_, window_, in_.property);
+  XConvertSelection(dpy_, clipboard_, in_.target, in_.property, window_, in_.time);
+  XFlush(dpy_);
+}
 
-std::string Clipboard::ReadReply(Atom property, Deadline deadline, bool& ok) {
-  ok = false;
-  std::string data;
-  Atom type = None;
-  int format = 0;
-  if (!ReadPart(property, data, type, format) || type == None) return data;
-  if (type != incr_) {
-    ok = format == 8;
-    if (data.size() >= kPasteByteLimit) DropPartialUtf8(data);
-    return data;
+void Clipboard::StartPaste(Time time, Clock::time_point deadline) {
+  if (in_.active) Finish(false, true);
+  in_ = Incoming{};
+  in_.active = true;
+  in_.target = utf8_;
+  in_.property = replies_[reply_index_];
+  in_.time = time;
+  in_.deadline = deadline;
+  AskOwner();
+}
+
+// Ends the paste: with its text when OK, else with nothing. GIVE_UP: the owner may still write
+// into the property, so the next paste uses the other one.
+void Clipboard::Finish(bool ok, bool give_up) {
+  if (give_up) reply_index_ ^= 1;
+  std::string text;
+  if (ok) {
+    if (in_.data.size() >= kPasteByteLimit) DropPartialUtf8(in_.data);
+    if (in_.target == XA_STRING) in_.data = Latin1ToUtf8(in_.data);
+    text = ToWindowsLines(rtl::Utf8ToCp1252(in_.data));
   }
-  // INCR: each part comes as a new value of the property; an empty one ends the transfer.
-  for (;;) {
-    XEvent e;
-    if (!WaitFor(PropertyNotify, property, deadline, e)) return data;
-    const std::size_t before = data.size();
-    if (!ReadPart(property, data, type, format)) return data;
-    if (type == None) continue;  // a stale notice: the property is not there (yet)
-    if (data.size() >= kPasteByteLimit) {
-      // Enough for any edit window: the rest of the transfer is not waited for.
-      GiveUp();
-      DropPartialUtf8(data);
-      ok = true;
-      return data;
-    }
-    if (data.size() == before) {
-      ok = true;
-      return data;
-    }
+  in_.active = false;
+  in_.data.clear();
+  if (in_.background) {
+    in_.background = false;
+    if (paste_done_) paste_done_(std::move(text));
+  } else {
+    in_.result = std::move(text);
   }
 }
 
-std::string Clipboard::Get(Time time, int deadline_ms) {
-  if (owned_ && XGetSelectionOwner(dpy_, clipboard_) == window_)
-    return ToWindowsLines(rtl::Utf8ToCp1252(owned_utf8_));
-  if (XGetSelectionOwner(dpy_, clipboard_) == None) return "";
-  const Deadline deadline =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(deadline_ms);
-  for (const Atom target : {utf8_, Atom(XA_STRING)}) {
-    const Atom reply = replies_[reply_index_];
-    XDeleteProperty(dpy_, window_, reply);
-    XConvertSelection(dpy_, clipboard_, target, reply, window_, time);
-    XFlush(dpy_);
-    XEvent e;
-    if (!WaitFor(SelectionNotify, reply, deadline, e)) {
-      GiveUp();
-      return "";
-    }
-    if (e.xselection.property == None) continue;  // refused: try the next target
-    bool ok = false;
-    std::string data = ReadReply(reply, deadline, ok);
-    if (!ok) {
-      GiveUp();
-      return "";
-    }
-    if (target == XA_STRING) data = Latin1ToUtf8(data);
-    return ToWindowsLines(rtl::Utf8ToCp1252(data));
+// One reply (IsPasteReply) to the paste going on.
+void Clipboard::Advance(const XEvent& e) {
+  if (e.type != SelectionNotify) return AdvanceIncr();
+  if (e.xselection.property == None) {  // refused
+    if (in_.target == XA_STRING) return Finish(false, false);
+    in_.target = XA_STRING;  // the old target, in Latin-1
+    return AskOwner();
   }
-  return "";
+  Atom type = None;
+  int format = 0;
+  if (!ReadPart(type, format) || type == None) return Finish(false, true);
+  if (type == incr_) {
+    in_.incr = true;  // each part comes as a new value of the property
+    return;
+  }
+  Finish(format == 8, format != 8);
+}
+
+void Clipboard::AdvanceIncr() {
+  const std::size_t before = in_.data.size();
+  Atom type = None;
+  int format = 0;
+  if (!ReadPart(type, format)) return Finish(false, true);
+  if (type == None) return;  // a stale notice: the property is not there (yet)
+  // Enough for any edit window: the rest of the transfer is not waited for.
+  if (in_.data.size() >= kPasteByteLimit) return Finish(true, true);
+  if (in_.data.size() == before) Finish(true, false);  // the empty part that ends it
+}
+
+// Handles the paste's replies until it is over or UNTIL (at the latest its deadline), leaving
+// all other events queued for the display's loop.
+void Clipboard::WaitForPaste(Clock::time_point until) {
+  until = std::min(until, in_.deadline);
+  while (in_.active) {
+    XEvent e;
+    if (XCheckIfEvent(dpy_, &e, IsPasteReply, reinterpret_cast<XPointer>(this))) {
+      Advance(e);
+      continue;
+    }
+    if (while_waiting_) while_waiting_();
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+    if (left <= 0) break;
+    pollfd pfd{ConnectionNumber(dpy_), POLLIN, 0};
+    poll(&pfd, 1, int(std::min<long>(left, 20)));
+    XEventsQueued(dpy_, QueuedAfterReading);
+  }
+  if (in_.active && Clock::now() >= in_.deadline) Finish(false, true);
+}
+
+bool Clipboard::RequestPaste(Time time, std::string& text, int hold_ms) {
+  const ::Window owner = XGetSelectionOwner(dpy_, clipboard_);
+  const bool ours = owned_ && owner == window_;
+  if (ours || owner == None) {
+    if (in_.active) Finish(false, true);  // a paste still coming is replaced by this one
+    text = ours ? ToWindowsLines(rtl::Utf8ToCp1252(owned_utf8_)) : "";
+    return true;
+  }
+  const auto now = Clock::now();
+  StartPaste(time, now + std::chrono::milliseconds(kPasteDeadlineMs));
+  WaitForPaste(now + std::chrono::milliseconds(hold_ms));
+  if (in_.active) {
+    in_.background = true;
+    return false;
+  }
+  text = std::move(in_.result);
+  return true;
+}
+
+std::string Clipboard::Get(Time time, int deadline_ms) {
+  std::string text;
+  if (RequestPaste(time, text, 0)) return text;
+  in_.background = false;
+  in_.deadline = Clock::now() + std::chrono::milliseconds(deadline_ms);
+  WaitForPaste(in_.deadline);
+  return std::move(in_.result);
+}
+
+Clipboard::Clock::time_point Clipboard::PasteDeadline() const {
+  return in_.active && in_.background ? in_.deadline : Clock::time_point::max();
+}
+
+bool Clipboard::ExpirePaste(Clock::time_point now) {
+  if (!in_.active || !in_.background || now < in_.deadline) return false;
+  Finish(false, true);
+  return true;
 }
 
 }  // namespace display::x11

@@ -228,7 +228,11 @@ std::string PasteText(HWND hwnd, std::string s) {
 
 bool Paste(HWND hwnd, EditState& st) {
   if (ReadOnly(hwnd)) return false;
-  std::string s = PasteText(hwnd, GetClipboardText());
+  // Text another program is still sending comes back as a WM_PASTE once it is all here, and
+  // goes into the selection as it is then.
+  std::string text;
+  if (!GetPasteText(hwnd, text)) return false;
+  std::string s = PasteText(hwnd, std::move(text));
   if (s.empty()) return false;
   EditText::Change ch = st.text.Replace(s, EditText::Source::Pasted);
   if (!ch.changed) {

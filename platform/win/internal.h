@@ -84,12 +84,24 @@ struct Injection {
 // Input as a person gave it; its target window is decided when the loop takes it, as later
 // input must go where the earlier input moved the focus or the capture.
 struct RawInput {
-  enum Kind { KeyDown, KeyUp, Mouse } kind = KeyDown;
+  enum Kind { KeyDown, KeyUp, Mouse, PasteText } kind = KeyDown;
   UINT vk = 0, mods = 0;
   unsigned char typed = 0;
   HWND top = 0;
   POINT point;
   MouseAction action = MouseAction::Move;
+  unsigned paste = 0;  // PasteText: the number of the paste it answers
+  std::string text;
+};
+
+// The paste whose text the display is fetching (see GetPasteText). Each paste request gets a
+// new number, so text fetched for one that was replaced meanwhile is dropped.
+struct PendingPaste {
+  unsigned number = 0;
+  HWND hwnd = 0;         // the window that asked
+  bool waiting = false;  // the display is still fetching
+  // The text while its WM_PASTE is being handled; dropped when the next input is taken.
+  std::optional<std::string> arrived;
 };
 
 struct State {
@@ -117,6 +129,7 @@ struct State {
 
   Display* display = nullptr;
   std::string clipboard;  // used when no display is installed
+  PendingPaste paste;
   std::vector<std::function<bool()>> sources;
   std::vector<bool> source_done;
 

@@ -49,8 +49,17 @@ UINT ModsOf(const MSG& m) {
 // input has no window to go to (it is dropped).
 bool TakeInput(MSG& m) {
   State& s = S();
-  RawInput in = s.input.front();
+  RawInput in = std::move(s.input.front());
   s.input.pop_front();
+  s.paste.arrived.reset();  // its WM_PASTE has been handled (or went unhandled)
+  if (in.kind == RawInput::PasteText) {
+    // Fetched text goes to the window that asked, as long as it still has the focus.
+    if (in.paste != s.paste.number || !Find(s.paste.hwnd) || s.focus != s.paste.hwnd)
+      return false;
+    s.paste.arrived = std::move(in.text);
+    m = {s.paste.hwnd, WM_PASTE, 0, 0};
+    return true;
+  }
   if (in.kind != RawInput::Mouse) {
     HWND target = s.focus ? s.focus : s.active;
     if (!Find(target)) return false;
@@ -249,6 +258,18 @@ void InputMouse(HWND top_level, POINT client_point, MouseAction action, UINT mod
 
 void InputClose(HWND top_level) {
   PostMessage(top_level, WM_CLOSE, 0, 0);
+}
+
+void InputPasteText(std::string text) {
+  PendingPaste& paste = S().paste;
+  if (!paste.waiting) return;
+  paste.waiting = false;
+  if (text.empty()) return;  // given up: the paste takes nothing
+  RawInput in;
+  in.kind = RawInput::PasteText;
+  in.paste = paste.number;
+  in.text = std::move(text);
+  S().input.push_back(std::move(in));
 }
 
 }  // namespace win

@@ -104,4 +104,25 @@ bool HasClipboardText() {
   return !GetClipboardText().empty();
 }
 
+bool GetPasteText(HWND hwnd, std::string& text) {
+  State& s = S();
+  PendingPaste& paste = s.paste;
+  if (paste.arrived && paste.hwnd == hwnd) {  // the WM_PASTE of text that was fetched
+    text = std::move(*paste.arrived);
+    paste.arrived.reset();
+    return true;
+  }
+  ++paste.number;  // whatever is still being fetched for an earlier paste is not wanted now
+  paste.hwnd = hwnd;
+  paste.waiting = false;
+  paste.arrived.reset();
+  if (!s.display) {
+    text = s.clipboard;
+    return true;
+  }
+  if (s.display->RequestPaste(text)) return true;
+  S().paste.waiting = true;
+  return false;
+}
+
 }  // namespace win

@@ -340,6 +340,12 @@ void SetProfilePath(const std::string& path);  // "" for none
 bool SetClipboardText(const std::string& text);
 std::string GetClipboardText();
 bool HasClipboardText();
+// The clipboard's text for a paste into HWND. True with TEXT when it is at hand. False when
+// the display is still fetching it from another program: once the whole text is there, HWND
+// gets a WM_PASTE, in turn with the input that came before it, and that paste's own call here
+// gets the text. It never comes when HWND no longer has the focus by then, was destroyed, a
+// later paste took its place, or the display gave it up.
+bool GetPasteText(HWND hwnd, std::string& text);
 
 // ---- Displays and input ---------------------------------------------------------------------
 inline constexpr UINT VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10,
@@ -377,6 +383,15 @@ class Display {
   virtual bool WaitInput(int timeout_ms) = 0;
   virtual void SetClipboard(const std::string& cp1252) = 0;
   virtual std::string GetClipboard() = 0;
+  // The clipboard's text for a paste: true with TEXT when it is at hand (as GetClipboard
+  // gives it). A display that has to ask another program may instead return false and go on
+  // fetching while it delivers other input; it then hands in the whole text through
+  // InputPasteText, or "" when it gives the paste up. A later request replaces one still
+  // being fetched.
+  virtual bool RequestPaste(std::string& text) {
+    text = GetClipboard();
+    return true;
+  }
   // The picture a top-level window shows for itself in the desktop's title bar and task list
   // (the form's icon), as 0x00RRGGBB pixels; displays without one ignore it.
   virtual void SetIcon(HWND top_level, const gdi::Surface& icon) {
@@ -406,6 +421,8 @@ void InputMouse(HWND top_level, POINT client_point, MouseAction action, UINT mod
 void InputActivateApp(HWND top_level, bool active);
 // The close box, or Alt+F4: posts WM_CLOSE.
 void InputClose(HWND top_level);
+// The text a display fetched for the paste its RequestPaste left waiting ("": given up).
+void InputPasteText(std::string text);
 
 // Resets every window, class, account and hook (for tests that build several forms). The
 // display, the input sources, the message box observer and the profile path are dropped too.

@@ -52,7 +52,7 @@ win::LRESULT TestProc(win::HWND hwnd, win::UINT msg, win::WPARAM wp, win::LPARAM
     }
     case win::WM_KEYDOWN: case win::WM_KEYUP: case win::WM_CHAR: case win::WM_SYSKEYDOWN:
     case win::WM_SYSCHAR: case win::WM_SYSKEYUP: case win::WM_LBUTTONDOWN:
-    case win::WM_LBUTTONUP: case win::WM_ACTIVATEAPP: case win::WM_SIZE:
+    case win::WM_LBUTTONUP: case win::WM_ACTIVATEAPP: case win::WM_SIZE: case win::WM_COMMAND:
       g_messages.push_back(win::MSG{hwnd, msg, wp, lp});
       break;
     case win::WM_CLOSE:  // recorded, not destroyed: the test decides
@@ -537,7 +537,10 @@ TEST_F(X11DisplayTest, PasteReadsOtherOwnersIncludingIncr) {
 
 // ---- Clipboard owners that misbehave ----------------------------------------------------------
 
-enum class Owner { Silent, EndlessIncr, Trickle };
+// Silent never answers; EndlessIncr sends 64 KB parts as fast as they are taken, for ever;
+// Trickle sends a byte every 1.5 s; SlowIncr sends 8 KB parts 25 ms apart, for ever; Late
+// answers "1234.5" after 300 ms.
+enum class Owner { Silent, EndlessIncr, Trickle, SlowIncr, Late };
 
 // A child process that owns the clipboard and answers a paste in the given bad way. When
 // COVER is set it first maps a black window over the given area of the screen and unmaps it
@@ -587,10 +590,16 @@ pid_t StartOwner(const std::string& server, Owner how, const int* cover = nullpt
       if (how == Owner::Silent) continue;
       requestor = e.xselectionrequest.requestor;
       property = e.xselectionrequest.property;
-      XSelectInput(d, requestor, PropertyChangeMask);
-      const long size = 1L << 30;
-      XChangeProperty(d, requestor, property, incr, 32, PropModeReplace,
-                      reinterpret_cast<const unsigned char*>(&size), 1);
+      if (how == Owner::Late) {
+        usleep(300 * 1000);
+        XChangeProperty(d, requestor, property, utf8, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>("1234.5"), 6);
+      } else {
+        XSelectInput(d, requestor, PropertyChangeMask);
+        const long size = 1L << 30;
+        XChangeProperty(d, requestor, property, incr, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&size), 1);
+      }
       XEvent reply{};
       reply.xselection.type = SelectionNotify;
       reply.xselection.requestor = requestor;
@@ -602,10 +611,16 @@ pid_t StartOwner(const std::string& server, Owner how, const int* cover = nullpt
       XFlush(d);
     } else if (e.type == PropertyNotify && e.xproperty.window == requestor &&
                e.xproperty.atom == property && e.xproperty.state == PropertyDelete) {
-      if (how == Owner::Trickle) usleep(1500 * 1000);
+      int size = int(chunk.size());
+      if (how == Owner::Trickle) {
+        usleep(1500 * 1000);
+        size = 1;
+      } else if (how == Owner::SlowIncr) {
+        usleep(25 * 1000);
+        size = 8192;
+      }
       XChangeProperty(d, requestor, property, utf8, 8, PropModeReplace,
-                      reinterpret_cast<const unsigned char*>(chunk.data()),
-                      how == Owner::Trickle ? 1 : int(chunk.size()));
+                      reinterpret_cast<const unsigned char*>(chunk.data()), size);
       XFlush(d);
     }
   }
@@ -687,6 +702,91 @@ TEST_F(X11DisplayTest, AWaitingPasteKeepsTheWindowPainted) {
   const unsigned long shown = XGetPixel(image, 0, 0) & 0xFFFFFF;
   XDestroyImage(image);
   EXPECT_EQ(shown, 0xFFFFFFu) << "the white field, not the black cover";
+  StopOwner(owner);
+}
+
+// ---- Pastes into an edit window while the owner takes its time ------------------------------
+
+class X11PasteTest : public X11DisplayTest {
+ protected:
+  void SetUp() override {
+    X11DisplayTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    edit_ = win::CreateWindowEx(0, "EDIT", "",
+                                win::WS_CHILD | win::WS_VISIBLE | win::WS_BORDER |
+                                    win::ES_AUTOHSCROLL,
+                                20, 60, 200, 30, hwnd_, win::HMENU(7), 0, nullptr);
+    ASSERT_NE(edit_, 0u);
+    win::SetFocus(edit_);
+  }
+  void Press(KeySym sym, unsigned state = 0) {
+    SendKey(sym, state, true);
+    SendKey(sym, state, false);
+  }
+  std::string Text() const { return win::GetWindowText(edit_); }
+  int Changes() const {
+    int n = 0;
+    for (const win::MSG& m : g_messages)
+      n += m.message == win::WM_COMMAND && win::HIWORD(m.wParam) == win::EN_CHANGE;
+    return n;
+  }
+  win::HWND edit_ = 0;
+};
+
+// While an owner holds a paste (never answering, trickling a byte now and then, or sending
+// INCR parts slowly without end), keys are typed and Alt+F4 closes at once, not after the
+// paste's deadline of 1.5 s. Then only what a paste would take lands: the endless transfer's
+// first bytes up to the limit, after the typed key; from the others nothing.
+TEST_F(X11PasteTest, KeysAndAltF4AreTakenWhileAnOwnerHoldsThePaste) {
+  for (const Owner how : {Owner::Silent, Owner::Trickle, Owner::SlowIncr}) {
+    SCOPED_TRACE(int(how));
+    win::SetWindowText(edit_, "");
+    g_messages.clear();
+    const pid_t owner = StartOwner(server_->Name(), how);
+    ASSERT_GT(owner, 0);
+    const auto start = std::chrono::steady_clock::now();
+    Press(XK_Insert, ShiftMask);
+    Press(XK_5);
+    Press(XK_F4, Mod1Mask);
+    ASSERT_TRUE(WaitUntil([&] { return Got(win::WM_CLOSE) && Text().substr(0, 1) == "5"; }));
+    EXPECT_LT(SecondsSince(start), 0.75) << "the keys waited for the paste";
+    WaitUntil([&] { return SecondsSince(start) > 2.0; });  // the paste is over by then
+    const std::string want = how == Owner::SlowIncr ? "5" + std::string(29999, '7') : "5";
+    EXPECT_TRUE(Text() == want) << Text().size() << " characters";
+    EXPECT_EQ(Changes(), how == Owner::SlowIncr ? 2 : 1);
+    StopOwner(owner);
+  }
+}
+
+// Our own copy is pasted at once; another owner is waited for only a moment before the
+// program goes on taking input.
+TEST_F(X11PasteTest, OnlyAnotherOwnersTextIsWaitedFor) {
+  display_->SetClipboard("-578.32");
+  std::string text;
+  EXPECT_TRUE(display_->RequestPaste(text));
+  EXPECT_EQ(text, "-578.32");
+  const pid_t owner = StartOwner(server_->Name(), Owner::Silent);
+  ASSERT_GT(owner, 0);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(display_->RequestPaste(text));
+  EXPECT_LT(SecondsSince(start), 0.5);
+  StopOwner(owner);
+}
+
+// An owner that answers after 300 ms: a key typed meanwhile replaces the selection, then the
+// text lands where the caret is by then, as one change that one undo takes back.
+TEST_F(X11PasteTest, ASlowOwnersTextLandsInTheSelectionAsItIsThen) {
+  win::SetWindowText(edit_, "0.5");
+  win::SendMessage(edit_, win::EM_SETSEL, 0, win::MAKELPARAM(0, 0xFFFF));
+  g_messages.clear();
+  const pid_t owner = StartOwner(server_->Name(), Owner::Late);
+  ASSERT_GT(owner, 0);
+  Press(XK_Insert, ShiftMask);
+  Press(XK_9);
+  ASSERT_TRUE(WaitUntil([&] { return Text() == "91234.5"; })) << Text();
+  EXPECT_EQ(Changes(), 2);
+  win::SendMessage(edit_, win::EM_UNDO, 0, 0);
+  EXPECT_EQ(Text(), "9");
   StopOwner(owner);
 }
 
