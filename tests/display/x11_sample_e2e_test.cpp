@@ -16,6 +16,9 @@
 #include "program.h"
 #include "xvfb_server.h"
 
+// Xlib last: its macros must not reach the headers above.
+#include "clipboard_owner.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -293,6 +296,30 @@ TEST_F(X11Sample, DoubleClickSelectsTheWholeAmount) {
   EXPECT_EQ(dump.at("ActiveControl"), "Coinfold1");
   EXPECT_EQ(dump.at("Coinfold1.SelStart"), "0");
   EXPECT_EQ(dump.at("Coinfold1.SelLength"), "7");  // "1548.65"
+}
+
+// Another program holds the clipboard and never answers the paste: the key typed after it is
+// taken and Alt+F4 ends the program at once, not after the paste's deadline of 1.5 s.
+TEST_F(X11Sample, AClipboardOwnerThatNeverAnswersHoldsUpNoKeys) {
+  ASSERT_NO_FATAL_FAILURE(StartSample());
+  X("key --delay 10 Tab Tab Tab");  // Amount, its text selected
+  const pid_t owner = StartOwner(server_->Name(), Owner::Silent);
+  ASSERT_GT(owner, 0);
+  const auto start = std::chrono::steady_clock::now();
+  X("key --delay 10 shift+Insert 7");
+  // Alt+F4 in a later batch of events: one that comes with the key would close the window first.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  X("key alt+F4");
+  const int status = pngtest::Wait(app_, 10000);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  app_ = -1;
+  StopOwner(owner);
+  EXPECT_EQ(status, 0) << pngtest::ReadFile(dir_ + "/err.txt");
+  EXPECT_LT(seconds, 1.2) << "the keys waited for the paste";
+  const auto dump = ParseDump(pngtest::ReadFile(dir_ + "/dump.txt"));
+  ASSERT_FALSE(dump.empty()) << pngtest::ReadFile(dir_ + "/err.txt");
+  EXPECT_EQ(dump.at("Coinfold1.Text"), "7");  // typed over the selection, still being edited
 }
 
 }  // namespace

@@ -5,7 +5,7 @@ if(NOT TARGET coinfold_display_x11_register OR NOT TARGET coinfold-sample)
   return()
 endif()
 coinfold_add_test(NAME x11_sample_e2e_test SOURCES x11_sample_e2e_test.cpp
-  LIBS coinfold_png_compare LABELS x11 nosan)
+  LIBS coinfold_png_compare PkgConfig::COINFOLD_TEST_X11 LABELS x11 nosan)
 target_compile_definitions(x11_sample_e2e_test PRIVATE
   COINFOLD_SAMPLE="$<TARGET_FILE:coinfold-sample>")
 add_dependencies(x11_sample_e2e_test coinfold-sample)
