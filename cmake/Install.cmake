@@ -6,7 +6,7 @@
 # Layers that are not built (no ncurses, no Xlib) are simply left out.
 #
 # Layout under the prefix (LIBDIR is lib/<multiarch triplet> on Debian, as its packages have it):
-#   include/coinfold/{rtl,gdi,win,display,vcl,app,coinfold}/*.h
+#   include/coinfold/{rtl,harness,gdi,win,display,vcl,app,coinfold}/*.h
 #                                                              one include prefix; the in-tree
 #                                                              spellings ("rtl/extended.h",
 #                                                              "coinfold/coinfold.h") keep working
@@ -23,9 +23,11 @@
 #
 # Components and their export sets (namespace Coinfold::; see CoinfoldConfig.cmake.in):
 #   numbers   Coinfold::numbers: the number engine alone (rtl + amount), no outside library
-#   platform  Coinfold::platform (app, vcl, win, gdi, the offscreen display) and Coinfold::control
+#   platform  Coinfold::platform (app, harness, vcl, win, gdi, the offscreen display) and
+#             Coinfold::control
 #   x11, tty  the displays with their registration objects (display_x11_register, ...)
-# Every layer is a target of its own as well: Coinfold::rtl, amount, gdi, win, vcl, app, ...
+# Every layer is a target of its own as well: Coinfold::rtl, amount, harness, gdi, win, vcl, app,
+# ...
 include(CMakePackageConfigHelpers)
 
 set(COINFOLD_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/coinfold)
@@ -37,6 +39,7 @@ set(_coinfold_numbers_layers
   "coinfold_rtl|rtl|platform/rtl|*.h"
   "coinfold_amount|amount|coinfold|amount_*.h")
 set(_coinfold_platform_layers
+  "coinfold_harness|harness|platform/harness|*.h"
   "coinfold_gdi|gdi|platform/gdi|*.h"
   "coinfold_win|win|platform/win|*.h"
   "coinfold_display_offscreen|display_offscreen|platform/display|offscreen.h"
@@ -322,7 +325,7 @@ endif()
 if(TARGET coinfold_control)
   coinfold_write_pc(coinfold.pc "Coinfold"
     "The amount field TCoinfold on its platform (offscreen display)" "coinfold-numbers"
-    "coinfold_control;coinfold_app;coinfold_vcl;coinfold_display_offscreen;coinfold_win;coinfold_gdi")
+    "coinfold_control;coinfold_app;coinfold_harness;coinfold_vcl;coinfold_display_offscreen;coinfold_win;coinfold_gdi")
 endif()
 
 if(TARGET coinfold_qt)

@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "app/script_parser.h"
+#include "harness/script_parser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  std::vector<app::ScriptCommand> commands;
+  std::vector<harness::ScriptCommand> commands;
   std::string error;
-  const bool ok = app::ParseScript(text, commands, error);
+  const bool ok = harness::ParseScript(text, commands, error);
 
   std::size_t lines = 1;
   for (char c : text) lines += c == '\n';
@@ -25,12 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   int last = 0;
-  for (const app::ScriptCommand& c : commands) {
+  for (const harness::ScriptCommand& c : commands) {
     // Commands come in file order, one per line at most.
     if (c.line <= last || std::size_t(c.line) > lines) std::abort();
     last = c.line;
     // A key line names at least one key.
-    if (c.kind == app::ScriptCommand::Kind::Keys && c.keys.empty()) std::abort();
+    if (c.kind == harness::ScriptCommand::Kind::Keys && c.keys.empty()) std::abort();
   }
   return 0;
 }

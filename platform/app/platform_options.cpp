@@ -1,50 +1,23 @@
 #include "app/platform_options.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <charconv>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
+#include <utility>
 
 #include "app/script_runner.h"
 #include "app/state_dump.h"
+#include "harness/dump_output.h"
+#include "harness/script_commands.h"
 #include "rtl/locale.h"
 #include "vcl/application.h"
 #include "vcl/event_trace.h"
 
 namespace app {
 namespace {
-
-// A whole decimal number from LOW to HIGH, nothing else.
-bool ParseBoundedInt(std::string_view text, int low, int high, int& value) {
-  if (text.empty() || text.front() < '0' || text.front() > '9') return false;
-  long long v = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size() || v < low || v > high) return false;
-  value = int(v);
-  return true;
-}
-
-// --script=- needs a standard input to read: closed, or a folder, it is an error (an empty
-// script would run nothing and end as a success).
-bool StandardInputUsable(const PlatformOptions& options, std::string& error) {
-  if (!options.script || *options.script != "-") return true;
-  struct stat info {};
-  if (::fstat(STDIN_FILENO, &info) != 0) {
-    error = "--script=-: standard input cannot be read: " + std::string(std::strerror(errno));
-    return false;
-  }
-  if (S_ISDIR(info.st_mode)) {
-    error = "--script=-: standard input is a folder";
-    return false;
-  }
-  return true;
-}
 
 DisplaySettings SettingsOf(const PlatformOptions& options, bool probing) {
   DisplaySettings s;
@@ -67,103 +40,21 @@ Session*& CurrentSession() {
   return session;
 }
 
-// Stores VALUE of an option in OPTIONS; false with WHY when the value is bad.
-using ApplyOption = bool (*)(const std::string& value, PlatformOptions& options,
-                             std::string& why);
-
-bool ApplyPlatform(const std::string& value, PlatformOptions& options, std::string&) {
-  options.platform = value;  // checked against the registry when the display is chosen
-  return true;
+// --fail-alloc=N and --fail-window=N: the ordinal of the call that fails.
+harness::OptionSpec FaultOption(std::string name, int& nth) {
+  return {std::move(name), "N", [&nth](const std::string& value, std::string& why) {
+            if (harness::ParseBoundedInt(value, 1, kMaxFaultOrdinal, nth)) return true;
+            why = "expected a whole number from 1 to " + std::to_string(kMaxFaultOrdinal) +
+                  " (the ordinal of the call that fails)";
+            return false;
+          }};
 }
-
-bool ApplyScript(const std::string& value, PlatformOptions& options, std::string&) {
-  options.script = value;
-  return true;
-}
-
-bool ApplyScreen(const std::string& value, PlatformOptions& options, std::string& why) {
-  const std::size_t x = value.find('x');
-  int w = 0, h = 0;
-  if (x == std::string::npos ||
-      !ParseBoundedInt(std::string_view(value).substr(0, x), 1, kMaxScreenSide, w) ||
-      !ParseBoundedInt(std::string_view(value).substr(x + 1), 1, kMaxScreenSide, h)) {
-    why = "expected WIDTHxHEIGHT in pixels, each from 1 to " + std::to_string(kMaxScreenSide) +
-          " (such as 640x480)";
-    return false;
-  }
-  options.screen_width = w;
-  options.screen_height = h;
-  options.screen_given = true;
-  return true;
-}
-
-bool ApplyPpi(const std::string& value, PlatformOptions& options, std::string& why) {
-  if (!ParseBoundedInt(value, kMinPixelsPerInch, kMaxPixelsPerInch, options.pixels_per_inch)) {
-    why = "expected a whole number of pixels per inch from " + std::to_string(kMinPixelsPerInch) +
-          " to " + std::to_string(kMaxPixelsPerInch);
-    return false;
-  }
-  options.ppi_given = true;
-  return true;
-}
-
-bool ApplyProfile(const std::string& value, PlatformOptions& options, std::string&) {
-  options.profile = value;
-  return true;
-}
-
-bool FaultOrdinal(const std::string& value, int& nth, std::string& why) {
-  if (ParseBoundedInt(value, 1, kMaxFaultOrdinal, nth)) return true;
-  why = "expected a whole number from 1 to " + std::to_string(kMaxFaultOrdinal) +
-        " (the ordinal of the call that fails)";
-  return false;
-}
-bool ApplyFailAlloc(const std::string& value, PlatformOptions& options, std::string& why) {
-  return FaultOrdinal(value, options.fail_alloc, why);
-}
-bool ApplyFailWindow(const std::string& value, PlatformOptions& options, std::string& why) {
-  return FaultOrdinal(value, options.fail_window, why);
-}
-
-bool ApplyDumpAtExit(const std::string&, PlatformOptions& options, std::string&) {
-  options.dump_at_exit = true;
-  return true;
-}
-
-struct OptionSpec {
-  std::string_view name;
-  const char* value_name;  // as the usage shows it; nullptr: a flag, which takes no value
-  ApplyOption apply;
-};
-constexpr OptionSpec kOptions[] = {
-    {"--platform", "", ApplyPlatform},  // the value names come from the registry
-    {"--script", "FILE", ApplyScript},
-    {"--screen", "WxH", ApplyScreen},
-    {"--ppi", "N", ApplyPpi},
-    {"--profile", "FILE", ApplyProfile},
-    {"--dump-at-exit", nullptr, ApplyDumpAtExit},
-    {"--fail-alloc", "N", ApplyFailAlloc},
-    {"--fail-window", "N", ApplyFailWindow},
-};
 
 std::string JoinedDisplayNames(std::string_view separator) {
   std::string names;
   for (const std::string& name : RegisteredDisplayNames())
     names += (names.empty() ? "" : std::string(separator)) + name;
   return names;
-}
-
-std::string Usage() {
-  std::string usage = "platform options:";
-  for (const OptionSpec& option : kOptions) {
-    usage += ' ';
-    usage += option.name;
-    if (option.value_name) {
-      usage += '=';
-      usage += option.name == "--platform" ? JoinedDisplayNames("|") : option.value_name;
-    }
-  }
-  return usage;
 }
 
 // False with ERROR when NAME is not a registered display.
@@ -179,35 +70,27 @@ bool CheckDisplayName(const std::string& name, std::string& error) {
 bool ParsePlatformOptions(int argc, const char* const* argv, PlatformOptions& options,
                           std::string& error) {
   options = PlatformOptions{};
+  // The display names come from the registry; whether the one asked for is there is checked
+  // when the display is chosen.
+  std::vector<harness::OptionSpec> specs =
+      harness::SharedOptionSpecs(options, JoinedDisplayNames("|"));
+  specs.push_back(FaultOption("--fail-alloc", options.fail_alloc));
+  specs.push_back(FaultOption("--fail-window", options.fail_window));
+  const std::string usage = "platform options:" + harness::UsageOf(specs);
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg.substr(0, 2) != "--" || arg.size() == 2) {
-      error = "unexpected argument '" + std::string(arg) + "' (" + Usage() + ")";
+      error = "unexpected argument '" + std::string(arg) + "' (" + usage + ")";
       return false;
     }
-    const std::size_t eq = arg.find('=');
-    const std::string name(arg.substr(0, eq));
-    const bool has_value = eq != std::string_view::npos;
-    const std::string value = has_value ? std::string(arg.substr(eq + 1)) : std::string();
-
-    const OptionSpec* option = nullptr;
-    for (const OptionSpec& candidate : kOptions)
-      if (candidate.name == name) option = &candidate;
-    if (!option) {
-      error = "unknown option '" + name + "' (" + Usage() + ")";
-      return false;
-    }
-    if (!option->value_name && has_value) {
-      error = name + " takes no value";
-      return false;
-    }
-    if (option->value_name && value.empty()) {
-      error = name + " needs a value (" + Usage() + ")";
-      return false;
-    }
-    if (std::string why; !option->apply(value, options, why)) {
-      error = name + "=" + value + ": " + why;
-      return false;
+    switch (harness::TakeOption(arg, specs, usage, error)) {
+      case harness::OptionResult::Taken:
+        break;
+      case harness::OptionResult::Unknown:
+        error = "unknown option '" + harness::OptionName(arg) + "' (" + usage + ")";
+        return false;
+      case harness::OptionResult::Bad:
+        return false;
     }
   }
   return true;
@@ -263,18 +146,10 @@ int StartPlatform(const PlatformOptions& options, std::istream& script_input, st
   // A display that is not there, and the whole script, are checked before anything happens.
   if (!options.platform.empty() && !CheckDisplayName(options.platform, error))
     return kPlatformUsageExitCode;
-  std::unique_ptr<ScriptCommands> commands;
+  std::unique_ptr<harness::ScriptCommands> commands;
   if (options.script) {
-    auto reader = std::make_unique<ScriptReader>();
-    if (!reader->Open(*options.script, script_input, error)) return kPlatformUsageExitCode;
-    std::string why;
-    commands = CheckedCommands(std::move(reader), why);
-    if (!commands) {
-      const std::string source =
-          *options.script == "-" ? std::string("standard input") : *options.script;
-      error = "script " + source + ", " + why + "; nothing of the script was run";
-      return kPlatformUsageExitCode;
-    }
+    commands = harness::OpenCheckedScript(*options.script, script_input, error);
+    if (!commands) return kPlatformUsageExitCode;
   }
 
   // The locale, from the profile given, else as rtl::LoadLocaleSeparators finds it.
@@ -306,13 +181,10 @@ int StartPlatform(const PlatformOptions& options, std::istream& script_input, st
     ScriptRunner::Install(std::make_shared<ScriptRunner>(std::move(commands), out, err));
   if (options.dump_at_exit)
     vcl::Application->AddExitHook([&out, &err] {
-      errno = 0;
-      out << TakeStateDump() << std::flush;
-      if (out) return;
-      // A dump that did not get out is a failed run, not a quiet success.
-      err << "the state dump cannot be written to standard output"
-          << (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()) << std::endl;
-      vcl::Application->SetExitCode(1);
+      std::string why;
+      if (harness::WriteStateDump(out, TakeStateDump(), why)) return;
+      err << why << std::endl;
+      vcl::Application->SetExitCode(harness::kDumpFailedExitCode);
     });
 
   // Counted from here: nothing before this point allocates global memory or creates windows.
@@ -330,7 +202,8 @@ void InitializePlatform(int argc, const char* const* argv) {
   // Output to a pipe whose reader has gone (a dump, a screenshot into a FIFO) is an error the
   // program reports, not a signal that ends it silently.
   std::signal(SIGPIPE, SIG_IGN);
-  if (ParsePlatformOptions(argc, argv, options, error) && StandardInputUsable(options, error))
+  if (ParsePlatformOptions(argc, argv, options, error) &&
+      harness::StandardInputUsable(options, error))
     status = StartPlatform(options, std::cin, std::cout, std::cerr, error);
   if (status != 0) {
     std::cerr << program << ": " << error << std::endl;

@@ -8,7 +8,7 @@
 //                                 be opened, else tty when standard input and output are
 //                                 terminals
 //   --script=FILE                 replay the input of FILE ("-": standard input); see
-//                                 script_parser.h
+//                                 harness/script_parser.h
 //   --screen=WxH                  the offscreen screen size (default 640x480)
 //   --ppi=N                       the offscreen pixels per inch (default 120; x11: the server's
 //                                 figure unless given)
@@ -29,27 +29,18 @@
 #include <string>
 
 #include "app/display_registry.h"
+#include "harness/shared_options.h"
 #include "win/win.h"
 
 namespace app {
 
-struct PlatformOptions {
-  std::string platform;               // a registered display's name, or "" to choose
-  std::optional<std::string> script;  // the file, "-" for standard input
-  int screen_width = 640, screen_height = 480;
-  bool screen_given = false;
-  int pixels_per_inch = 120;
-  bool ppi_given = false;
-  std::optional<std::string> profile;
-  bool dump_at_exit = false;
+// The shared options (harness/shared_options.h) and the fault injection only the platform has.
+struct PlatformOptions : harness::SharedOptions {
   int fail_alloc = 0;   // 0: no injected failure
   int fail_window = 0;  // 0: no injected failure
 };
 
-inline constexpr int kPlatformUsageExitCode = 2;
-// Limits of --screen (mouse positions travel as signed 16-bit numbers) and --ppi.
-inline constexpr int kMaxScreenSide = 32767;
-inline constexpr int kMinPixelsPerInch = 16, kMaxPixelsPerInch = 2400;
+inline constexpr int kPlatformUsageExitCode = harness::kUsageExitCode;
 // Largest N of --fail-alloc and --fail-window.
 inline constexpr int kMaxFaultOrdinal = 1000000000;
 

@@ -1,24 +1,39 @@
 #include "app/script_runner.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <ostream>
 #include <utility>
 
 #include "app/state_dump.h"
 #include "gdi/gdi.h"
+#include "harness/dump_output.h"
 #include "vcl/application.h"
 #include "vcl/event_trace.h"
 #include "vcl/form.h"
 
 namespace app {
+namespace {
 
-ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, std::ostream& out,
+// The script's keys go to the window system as they are.
+static_assert(harness::VK_BACK == win::VK_BACK && harness::VK_TAB == win::VK_TAB &&
+              harness::VK_RETURN == win::VK_RETURN && harness::VK_ESCAPE == win::VK_ESCAPE &&
+              harness::VK_SPACE == win::VK_SPACE && harness::VK_PRIOR == win::VK_PRIOR &&
+              harness::VK_NEXT == win::VK_NEXT && harness::VK_END == win::VK_END &&
+              harness::VK_HOME == win::VK_HOME && harness::VK_LEFT == win::VK_LEFT &&
+              harness::VK_UP == win::VK_UP && harness::VK_RIGHT == win::VK_RIGHT &&
+              harness::VK_DOWN == win::VK_DOWN && harness::VK_INSERT == win::VK_INSERT &&
+              harness::VK_DELETE == win::VK_DELETE && harness::VK_F1 + 3 == win::VK_F4 &&
+              harness::VK_F1 + 9 == win::VK_F10);
+static_assert(harness::MOD_SHIFT == win::MOD_SHIFT && harness::MOD_CONTROL == win::MOD_CONTROL &&
+              harness::MOD_ALT == win::MOD_ALT);
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(std::vector<harness::ScriptCommand> commands, std::ostream& out,
                            std::ostream& err, Hooks hooks)
-    : ScriptRunner(CommandsOf(std::move(commands)), out, err, std::move(hooks)) {}
+    : ScriptRunner(harness::CommandsOf(std::move(commands)), out, err, std::move(hooks)) {}
 
-ScriptRunner::ScriptRunner(std::unique_ptr<ScriptCommands> commands, std::ostream& out,
+ScriptRunner::ScriptRunner(std::unique_ptr<harness::ScriptCommands> commands, std::ostream& out,
                            std::ostream& err, Hooks hooks)
     : commands_(std::move(commands)), out_(out), err_(err), hooks_(std::move(hooks)) {
   if (!hooks_.main_form)
@@ -37,7 +52,7 @@ ScriptRunner::~ScriptRunner() {
 }
 
 void ScriptRunner::Install(std::shared_ptr<ScriptRunner> runner) {
-  while (runner->Advance() && runner->current_->kind == ScriptCommand::Kind::Trace) {
+  while (runner->Advance() && runner->current_->kind == harness::ScriptCommand::Kind::Trace) {
     runner->SetTrace(runner->current_->on);
     ++runner->leading_traces_;
     ++runner->lines_run_;
@@ -49,7 +64,7 @@ bool ScriptRunner::Advance() {
   current_.reset();
   keys_done_ = 0;
   if (failed_) return false;
-  ScriptCommand command;
+  harness::ScriptCommand command;
   std::string error;
   if (commands_->Next(command, error)) {
     current_ = std::move(command);
@@ -100,9 +115,10 @@ bool ScriptRunner::CheckClickTargets() {
     Fail(0, error, 2);
     return false;
   }
-  ScriptCommand command;
+  harness::ScriptCommand command;
   while (commands_->Next(command, error)) {
-    if (command.kind != ScriptCommand::Kind::Click || command.text == form->Name()) continue;
+    if (command.kind != harness::ScriptCommand::Kind::Click || command.text == form->Name())
+      continue;
     if (!dynamic_cast<vcl::TWinControl*>(form->FindComponent(command.text))) {
       Fail(command.line,
            "the main window has no control named '" + command.text +
@@ -126,15 +142,15 @@ vcl::TForm* ScriptRunner::MainForm(std::string& error) {
   return form && form->HandleAllocated() ? form : nullptr;
 }
 
-bool ScriptRunner::Run(const ScriptCommand& command, bool& done, std::string& error,
+bool ScriptRunner::Run(const harness::ScriptCommand& command, bool& done, std::string& error,
                        int& status) {
-  using Kind = ScriptCommand::Kind;
+  using Kind = harness::ScriptCommand::Kind;
   switch (command.kind) {
     case Kind::Keys:
     case Kind::Type: {
       const std::size_t end = std::min(command.keys.size(), keys_done_ + kKeysPerStep);
       for (; keys_done_ < end; ++keys_done_) {
-        const ScriptKey& key = command.keys[keys_done_];
+        const harness::ScriptKey& key = command.keys[keys_done_];
         win::InputKeyDown(key.vk, key.mods, key.typed);
         win::InputKeyUp(key.vk, key.mods);
       }
@@ -147,12 +163,8 @@ bool ScriptRunner::Run(const ScriptCommand& command, bool& done, std::string& er
       win::SetClipboardText(command.text);
       return true;
     case Kind::Dump:
-      errno = 0;
-      out_ << hooks_.dump() << std::flush;
-      if (!out_) {
-        error = "the state dump cannot be written to standard output" +
-                std::string(errno != 0 ? std::string(": ") + std::strerror(errno) : "");
-        status = 1;
+      if (!harness::WriteStateDump(out_, hooks_.dump(), error)) {
+        status = harness::kDumpFailedExitCode;
         return false;
       }
       return true;

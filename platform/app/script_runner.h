@@ -1,6 +1,6 @@
-// The script runner: replays a script (script_parser.h) into the message loop as an input
-// source of the window system, taking its commands one at a time (script_commands.h). The loop
-// polls it only when no message is waiting and every window is painted, and each poll runs one
+// The script runner: replays a script (harness/script_parser.h) into the message loop as an input
+// source of the window system, taking its commands one at a time (harness/script_commands.h). The
+// loop polls it only when no message is waiting and every window is painted, and each poll runs one
 // line (a line of many keys: a slice of them), so the effects of a line (its messages, the
 // repaints) are complete before the next line starts. After the last line the source has
 // nothing more to give and the scripted run ends.
@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "app/script_commands.h"
-#include "app/script_parser.h"
+#include "harness/script_commands.h"
+#include "harness/script_parser.h"
 
 namespace vcl {
 class TForm;
@@ -42,10 +42,10 @@ class ScriptRunner {
   // Keys of one line sent in one poll at most; a longer line takes several polls.
   static constexpr std::size_t kKeysPerStep = 4096;
 
-  ScriptRunner(std::vector<ScriptCommand> commands, std::ostream& out, std::ostream& err,
+  ScriptRunner(std::vector<harness::ScriptCommand> commands, std::ostream& out, std::ostream& err,
                Hooks hooks = {});
-  ScriptRunner(std::unique_ptr<ScriptCommands> commands, std::ostream& out, std::ostream& err,
-               Hooks hooks = {});
+  ScriptRunner(std::unique_ptr<harness::ScriptCommands> commands, std::ostream& out,
+               std::ostream& err, Hooks hooks = {});
   ~ScriptRunner();
   ScriptRunner(const ScriptRunner&) = delete;
   ScriptRunner& operator=(const ScriptRunner&) = delete;
@@ -62,11 +62,11 @@ class ScriptRunner {
   static void Install(std::shared_ptr<ScriptRunner> runner);
 
  private:
-  std::unique_ptr<ScriptCommands> commands_;
+  std::unique_ptr<harness::ScriptCommands> commands_;
   std::ostream& out_;
   std::ostream& err_;
   Hooks hooks_;
-  std::optional<ScriptCommand> current_;  // the next to run (or to go on with)
+  std::optional<harness::ScriptCommand> current_;  // the next to run (or to go on with)
   std::size_t keys_done_ = 0;             // of current_, when it is sent in slices
   std::size_t leading_traces_ = 0;        // run at Install
   std::size_t lines_run_ = 0;
@@ -78,7 +78,7 @@ class ScriptRunner {
   bool Advance();
   void Fail(int line, const std::string& error, int status);
   // False with ERROR (and STATUS) when the command failed; DONE false while keys remain.
-  bool Run(const ScriptCommand& command, bool& done, std::string& error, int& status);
+  bool Run(const harness::ScriptCommand& command, bool& done, std::string& error, int& status);
   // False, after reporting it, when a click names a control the main form does not have.
   bool CheckClickTargets();
   bool Click(const std::string& name, std::string& error);

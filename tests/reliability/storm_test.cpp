@@ -26,7 +26,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/script_parser.h"
+#include "harness/script_parser.h"
 #include "coinfold/amount_field_text.h"
 #include "coinfold/amount_text.h"
 #include "display/offscreen.h"
@@ -92,9 +92,9 @@ class Storm : public ::testing::Test {
       boxes_.push_back(caption + "\t" + text);
     });
     for (const std::string& name : kKeyNames) {
-      app::ScriptKey key;
+      harness::ScriptKey key;
       std::string error;
-      ASSERT_TRUE(app::ParseKeyName(name, key, error)) << name << ": " << error;
+      ASSERT_TRUE(harness::ParseKeyName(name, key, error)) << name << ": " << error;
       keys_.push_back({name, key});
     }
   }
@@ -143,7 +143,7 @@ class Storm : public ::testing::Test {
   }
 
   // Key down (REPEATS times, as a held key repeats) and key up.
-  void PressKey(const app::ScriptKey& k, int repeats = 1) {
+  void PressKey(const harness::ScriptKey& k, int repeats = 1) {
     for (int i = 0; i < repeats; ++i) win::InputKeyDown(k.vk, k.mods, k.typed);
     win::InputKeyUp(k.vk, k.mods);
   }
@@ -154,8 +154,8 @@ class Storm : public ::testing::Test {
       if (win::HWND focus = win::GetFocus()) win::PostMessage(focus, win::WM_CHAR, 0, 0);
       return;
     }
-    app::ScriptKey key;
-    if (!app::KeyForCharacter(c, key)) key = app::ScriptKey{0xDF, 0, c};  // an OEM key
+    harness::ScriptKey key;
+    if (!harness::KeyForCharacter(c, key)) key = harness::ScriptKey{0xDF, 0, c};  // an OEM key
     key.typed = c;
     PressKey(key);
   }
@@ -178,7 +178,7 @@ class Storm : public ::testing::Test {
     if (kind < 8) {  // any virtual key with any modifiers (not Alt+F4, which closes the window)
       const win::UINT vk = 1 + rng_() % 254, mods = rng_() % 8;
       if (vk == win::VK_F4 && (mods & win::MOD_ALT)) return NextEvent();
-      PressKey(app::ScriptKey{vk, mods, 0});
+      PressKey(harness::ScriptKey{vk, mods, 0});
       what << "virtual key " << vk << " with modifiers " << mods;
     } else if (kind < 30) {  // a named key
       const auto& [name, key] = keys_[rng_() % keys_.size()];
@@ -210,9 +210,9 @@ class Storm : public ::testing::Test {
       win::SetClipboardText(RandomBytes(n));
       static const char* const kPasteKeys[] = {"ctrl+v", "shift+Insert"};
       const char* name = kPasteKeys[rng_() % 2];
-      app::ScriptKey key;
+      harness::ScriptKey key;
       std::string error;
-      app::ParseKeyName(name, key, error);
+      harness::ParseKeyName(name, key, error);
       PressKey(key);
       what << "paste " << n << " bytes with " << name;
     } else {  // the person switches to another application and back
@@ -305,7 +305,7 @@ class Storm : public ::testing::Test {
 
   display::OffscreenDisplay display_;
   std::mt19937_64 rng_;
-  std::vector<std::pair<std::string, app::ScriptKey>> keys_;
+  std::vector<std::pair<std::string, harness::ScriptKey>> keys_;
   std::vector<TCoinfold*> fields_;
   std::vector<std::string> source_;  // per field: the text its display text comes from
   std::vector<std::string> boxes_;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/script_parser.h"
-#include "app/script_reader.h"
+#include "harness/script_parser.h"
+#include "harness/script_reader.h"
 
-namespace app {
+namespace harness {
 
 class ScriptCommands {
  public:
@@ -29,4 +29,10 @@ std::unique_ptr<ScriptCommands> CommandsOf(std::vector<ScriptCommand> commands);
 std::unique_ptr<ScriptCommands> CheckedCommands(std::unique_ptr<ScriptReader> reader,
                                                 std::string& error);
 
-}  // namespace app
+// Opens the script FILE ("-": INPUT) and checks it whole (CheckedCommands). Null with ERROR, a
+// sentence for the user ("script FILE, line N: ...; nothing of the script was run"), when it
+// cannot be opened, read or understood.
+std::unique_ptr<ScriptCommands> OpenCheckedScript(const std::string& file, std::istream& input,
+                                                  std::string& error);
+
+}  // namespace harness

@@ -1,4 +1,4 @@
-#include "app/script_parser.h"
+#include "harness/script_parser.h"
 
 #include <array>
 #include <cstdint>
@@ -7,24 +7,14 @@
 #include "rtl/cp1252.h"
 #include "rtl/escape.h"
 
-namespace app {
+namespace harness {
 namespace {
-
-using win::MOD_ALT;
-using win::MOD_CONTROL;
-using win::MOD_SHIFT;
-
-// Virtual keys of the punctuation keys of a US keyboard (the keys, not the characters).
-constexpr win::UINT VK_OEM_1 = 0xBA, VK_OEM_PLUS = 0xBB, VK_OEM_COMMA = 0xBC,
-                    VK_OEM_MINUS = 0xBD, VK_OEM_PERIOD = 0xBE, VK_OEM_2 = 0xBF, VK_OEM_3 = 0xC0,
-                    VK_OEM_4 = 0xDB, VK_OEM_5 = 0xDC, VK_OEM_6 = 0xDD, VK_OEM_7 = 0xDE,
-                    VK_F1 = 0x70;
 
 // Each key of the US layout that types an ASCII character other than a letter: the character
 // alone, the character with Shift, and the key.
 struct PunctuationKey {
   char plain, shifted;
-  win::UINT vk;
+  KeyCode vk;
 };
 constexpr std::array<PunctuationKey, 21> kPunctuationKeys{{
     {'1', '!', '1'}, {'2', '@', '2'}, {'3', '#', '3'}, {'4', '$', '4'}, {'5', '%', '5'},
@@ -38,17 +28,17 @@ constexpr std::array<PunctuationKey, 21> kPunctuationKeys{{
 // Keys that type nothing or a control character, by their xdotool (X keysym) names.
 struct NamedKey {
   std::string_view name;
-  win::UINT vk;
+  KeyCode vk;
   unsigned char typed;
 };
 constexpr std::array<NamedKey, 16> kNamedKeys{{
-    {"Tab", win::VK_TAB, 0x09}, {"Return", win::VK_RETURN, 0x0D},
-    {"Escape", win::VK_ESCAPE, 0x1B}, {"BackSpace", win::VK_BACK, 0x08},
-    {"Delete", win::VK_DELETE, 0}, {"Insert", win::VK_INSERT, 0},
-    {"Left", win::VK_LEFT, 0}, {"Right", win::VK_RIGHT, 0}, {"Up", win::VK_UP, 0},
-    {"Down", win::VK_DOWN, 0}, {"Home", win::VK_HOME, 0}, {"End", win::VK_END, 0},
-    {"Prior", win::VK_PRIOR, 0}, {"Page_Up", win::VK_PRIOR, 0},
-    {"Next", win::VK_NEXT, 0}, {"Page_Down", win::VK_NEXT, 0},
+    {"Tab", VK_TAB, 0x09}, {"Return", VK_RETURN, 0x0D},
+    {"Escape", VK_ESCAPE, 0x1B}, {"BackSpace", VK_BACK, 0x08},
+    {"Delete", VK_DELETE, 0}, {"Insert", VK_INSERT, 0},
+    {"Left", VK_LEFT, 0}, {"Right", VK_RIGHT, 0}, {"Up", VK_UP, 0},
+    {"Down", VK_DOWN, 0}, {"Home", VK_HOME, 0}, {"End", VK_END, 0},
+    {"Prior", VK_PRIOR, 0}, {"Page_Up", VK_PRIOR, 0},
+    {"Next", VK_NEXT, 0}, {"Page_Down", VK_NEXT, 0},
 }};
 
 // X keysym names of printable ASCII characters.
@@ -270,14 +260,14 @@ bool KeyForCharacter(unsigned char c, ScriptKey& key) {
   key = ScriptKey{};
   key.typed = c;
   if (c == '\t') {
-    key.vk = win::VK_TAB;
+    key.vk = VK_TAB;
     return true;
   }
   if (c < 0x20 || c == 0x7F) return false;
   if (c == ' ') {
-    key.vk = win::VK_SPACE;
+    key.vk = VK_SPACE;
   } else if (c >= 'a' && c <= 'z') {
-    key.vk = win::UINT(c - 'a' + 'A');
+    key.vk = KeyCode(c - 'a' + 'A');
   } else if (c >= 'A' && c <= 'Z') {
     key.vk = c;
     key.mods = MOD_SHIFT;
@@ -293,6 +283,14 @@ bool KeyForCharacter(unsigned char c, ScriptKey& key) {
     }
   }
   return true;
+}
+
+char KeyCharacter(KeyCode vk, bool shift) {
+  if (vk == VK_SPACE) return ' ';
+  if (vk >= 'A' && vk <= 'Z') return static_cast<char>(shift ? vk : vk - 'A' + 'a');
+  for (const PunctuationKey& p : kPunctuationKeys)
+    if (p.vk == vk) return shift ? p.shifted : p.plain;
+  return 0;
 }
 
 bool ParseKeyName(std::string_view name, ScriptKey& key, std::string& error) {
@@ -334,7 +332,7 @@ bool ParseKeyName(std::string_view name, ScriptKey& key, std::string& error) {
     const bool digits = name[1] >= '1' && name[1] <= '9' &&
                         (name.size() == 2 || (name[2] >= '0' && name[2] <= '9'));
     if (digits && n >= 1 && n <= 12) {
-      key = ScriptKey{win::UINT(VK_F1 + n - 1), 0, 0};
+      key = ScriptKey{KeyCode(VK_F1 + n - 1), 0, 0};
       found = true;
     }
   }
@@ -371,4 +369,4 @@ bool ParseScript(std::string_view utf8, std::vector<ScriptCommand>& commands,
   return true;
 }
 
-}  // namespace app
+}  // namespace harness

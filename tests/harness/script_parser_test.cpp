@@ -5,18 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "app/script_parser.h"
+#include "harness/script_parser.h"
 
 namespace {
 
-using app::ParseKeyName;
-using app::ParseScript;
-using app::ScriptCommand;
-using app::ScriptKey;
-using Kind = app::ScriptCommand::Kind;
-using win::MOD_ALT;
-using win::MOD_CONTROL;
-using win::MOD_SHIFT;
+using harness::ParseKeyName;
+using harness::ParseScript;
+using harness::ScriptCommand;
+using harness::ScriptKey;
+using Kind = harness::ScriptCommand::Kind;
+using harness::MOD_ALT;
+using harness::MOD_CONTROL;
+using harness::MOD_SHIFT;
 
 std::vector<ScriptCommand> Parse(const std::string& text) {
   std::vector<ScriptCommand> commands;
@@ -51,10 +51,11 @@ TEST(ScriptParser, ReadsEveryCommandWithItsLineNumber) {
   ASSERT_EQ(c.size(), 9u);
   EXPECT_EQ(c[0].kind, Kind::Keys);
   EXPECT_EQ(c[0].line, 3);
-  EXPECT_EQ(c[0].keys, (std::vector<ScriptKey>{{win::VK_TAB, 0, 9}, {win::VK_TAB, MOD_SHIFT, 9}}));
+  EXPECT_EQ(c[0].keys,
+            (std::vector<ScriptKey>{{harness::VK_TAB, 0, 9}, {harness::VK_TAB, MOD_SHIFT, 9}}));
   EXPECT_EQ(c[1].kind, Kind::Type);
   ASSERT_EQ(c[1].keys.size(), 4u) << "the rest of the line, trailing blank included";
-  EXPECT_EQ(c[1].keys[3], (ScriptKey{win::VK_SPACE, 0, ' '}));
+  EXPECT_EQ(c[1].keys[3], (ScriptKey{harness::VK_SPACE, 0, ' '}));
   EXPECT_EQ(c[2].kind, Kind::Click);
   EXPECT_EQ(c[2].text, "Button1");
   EXPECT_EQ(c[3].kind, Kind::Clipboard);
@@ -122,18 +123,18 @@ TEST(ScriptParser, KeyNames) {
     ScriptKey key;
   };
   const Case cases[] = {
-      {"Return", {win::VK_RETURN, 0, 0x0D}},
-      {"Escape", {win::VK_ESCAPE, 0, 0x1B}},
-      {"BackSpace", {win::VK_BACK, 0, 0x08}},
-      {"Delete", {win::VK_DELETE, 0, 0}},
-      {"shift+Delete", {win::VK_DELETE, MOD_SHIFT, 0}},
-      {"shift+Insert", {win::VK_INSERT, MOD_SHIFT, 0}},
-      {"ctrl+Insert", {win::VK_INSERT, MOD_CONTROL, 0}},
-      {"shift+Home", {win::VK_HOME, MOD_SHIFT, 0}},
-      {"shift+End", {win::VK_END, MOD_SHIFT, 0}},
-      {"Left", {win::VK_LEFT, 0, 0}},
-      {"shift+Right", {win::VK_RIGHT, MOD_SHIFT, 0}},
-      {"space", {win::VK_SPACE, 0, ' '}},
+      {"Return", {harness::VK_RETURN, 0, 0x0D}},
+      {"Escape", {harness::VK_ESCAPE, 0, 0x1B}},
+      {"BackSpace", {harness::VK_BACK, 0, 0x08}},
+      {"Delete", {harness::VK_DELETE, 0, 0}},
+      {"shift+Delete", {harness::VK_DELETE, MOD_SHIFT, 0}},
+      {"shift+Insert", {harness::VK_INSERT, MOD_SHIFT, 0}},
+      {"ctrl+Insert", {harness::VK_INSERT, MOD_CONTROL, 0}},
+      {"shift+Home", {harness::VK_HOME, MOD_SHIFT, 0}},
+      {"shift+End", {harness::VK_END, MOD_SHIFT, 0}},
+      {"Left", {harness::VK_LEFT, 0, 0}},
+      {"shift+Right", {harness::VK_RIGHT, MOD_SHIFT, 0}},
+      {"space", {harness::VK_SPACE, 0, ' '}},
       {"a", {'A', 0, 'a'}},
       {"A", {'A', MOD_SHIFT, 'A'}},
       {"shift+a", {'A', MOD_SHIFT, 'A'}},
@@ -142,7 +143,7 @@ TEST(ScriptParser, KeyNames) {
       {"ctrl+z", {'Z', MOD_CONTROL, 0x1A}},
       {"ctrl+v", {'V', MOD_CONTROL, 0x16}},
       {"ctrl+shift+V", {'V', MOD_CONTROL | MOD_SHIFT, 0x16}},
-      {"alt+F4", {win::VK_F4, MOD_ALT, 0}},
+      {"alt+F4", {harness::VK_F1 + 3, MOD_ALT, 0}},
       {"F10", {0x79, 0, 0}},
       // Punctuation keys must not collide with the movement keys whose codes are the same
       // ASCII values ('.' is VK_DELETE's 0x2E, '$' VK_HOME's 0x24).

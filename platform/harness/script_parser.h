@@ -22,15 +22,15 @@
 #include <string_view>
 #include <vector>
 
-#include "win/win.h"
+#include "harness/key_codes.h"
 
-namespace app {
+namespace harness {
 
-// One keystroke: the virtual key, the modifiers held (win::MOD_*) and the character it types
+// One keystroke: the virtual key, the modifiers held (MOD_*) and the character it types
 // (0: none).
 struct ScriptKey {
-  win::UINT vk = 0;
-  win::UINT mods = 0;
+  KeyCode vk = 0;
+  unsigned mods = 0;
   unsigned char typed = 0;
   bool operator==(const ScriptKey&) const = default;
 };
@@ -62,4 +62,9 @@ bool ParseKeyName(std::string_view name, ScriptKey& key, std::string& error);
 // characters other than TAB.
 bool KeyForCharacter(unsigned char c, ScriptKey& key);
 
-}  // namespace app
+// The ASCII character the key VK of a US keyboard types, with Shift held when SHIFT ('a', 'A',
+// '5', '%', ' '); 0 for a key that types no printable character. A toolkit that names its keys
+// by the character they bear maps a keystroke so.
+char KeyCharacter(KeyCode vk, bool shift);
+
+}  // namespace harness

@@ -1,4 +1,4 @@
-#include "app/script_reader.h"
+#include "harness/script_reader.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace app {
+namespace harness {
 
 bool ScriptReader::Open(const std::string& file, std::istream& input, std::string& error) {
   line_number_ = 0;
@@ -111,4 +111,4 @@ bool ScriptReader::Rewind(std::string& error) {
   return true;
 }
 
-}  // namespace app
+}  // namespace harness

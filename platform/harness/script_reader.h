@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-namespace app {
+namespace harness {
 
 class ScriptReader {
  public:
@@ -38,4 +38,4 @@ class ScriptReader {
   int line_number_ = 0;
 };
 
-}  // namespace app
+}  // namespace harness

@@ -1,8 +1,8 @@
-#include "app/script_commands.h"
+#include "harness/script_commands.h"
 
 #include <utility>
 
-namespace app {
+namespace harness {
 namespace {
 
 class ListedCommands final : public ScriptCommands {
@@ -62,4 +62,17 @@ std::unique_ptr<ScriptCommands> CheckedCommands(std::unique_ptr<ScriptReader> re
   return commands;
 }
 
-}  // namespace app
+std::unique_ptr<ScriptCommands> OpenCheckedScript(const std::string& file, std::istream& input,
+                                                  std::string& error) {
+  auto reader = std::make_unique<ScriptReader>();
+  if (!reader->Open(file, input, error)) return nullptr;
+  std::string why;
+  auto commands = CheckedCommands(std::move(reader), why);
+  if (!commands) {
+    const std::string source = file == "-" ? std::string("standard input") : file;
+    error = "script " + source + ", " + why + "; nothing of the script was run";
+  }
+  return commands;
+}
+
+}  // namespace harness

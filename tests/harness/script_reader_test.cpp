@@ -1,7 +1,7 @@
 // Scripts read a line at a time: line ends, the byte-order mark, the line length limit with its
 // line number, and reading again from the start, from a file and from a stream that cannot
 // seek (copied during the first pass).
-#include "app/script_reader.h"
+#include "harness/script_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-using app::ScriptReader;
+using harness::ScriptReader;
 
 // A stream that can only be read forward, as a pipe or a terminal is.
 class ForwardOnly : public std::streambuf {
