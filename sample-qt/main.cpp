@@ -2,17 +2,18 @@
 #include <QApplication>
 #include <QScreen>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <memory>
 
+#include "harness/dump_output.h"
+#include "harness/script_commands.h"
 #include "qt/amount_edit.h"
 #include "sample-qt/Unit1.h"
 #include "sample-qt/event_trace.h"
 #include "sample-qt/sample_options.h"
-#include "sample-qt/script.h"
 #include "sample-qt/script_runner.h"
 #include "sample-qt/state_dump.h"
 
@@ -22,30 +23,7 @@ using namespace sample_qt;
 
 [[noreturn]] void Usage(const std::string& error) {
   std::fprintf(stderr, "coinfold-sample-qt: %s\n", error.c_str());
-  std::exit(kUsageExitCode);
-}
-
-// Everything IN holds; false on a read error.
-bool ReadAll(std::istream& in, std::string& text) {
-  char buffer[4096];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-    text.append(buffer, std::size_t(in.gcount()));
-  return !in.bad();
-}
-
-std::vector<ScriptCommand> ReadScript(const std::string& file) {
-  std::string text;
-  std::ifstream in;
-  if (file != "-") {
-    in.open(file, std::ios::binary);
-    if (!in) Usage("cannot open the script " + file);
-  }
-  if (!ReadAll(file == "-" ? std::cin : in, text)) Usage("cannot read the script " + file);
-  std::vector<ScriptCommand> commands;
-  std::string error;
-  if (!ParseScript(text, commands, error))
-    Usage("script " + file + ", " + error + "; nothing of the script was run");
-  return commands;
+  std::exit(harness::kUsageExitCode);
 }
 
 // Qt ends the program with abort() when its platform plugin cannot start, as on a machine with
@@ -58,18 +36,26 @@ void StartupMessage(QtMsgType type, const QMessageLogContext& context, const QSt
              "display?); start it on an X11 or Wayland desktop, or choose --platform=offscreen "
              "(the default with --script)\n",
              stderr);
-  std::_Exit(kUsageExitCode);
+  std::_Exit(harness::kUsageExitCode);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  SampleOptions options;
+  harness::SharedOptions options;
   std::vector<char*> rest;
   std::string error;
-  if (!ParseSampleOptions(argc, argv, options, rest, error)) Usage(error);
-  std::vector<ScriptCommand> commands;
-  if (options.script) commands = ReadScript(*options.script);
+  if (!ParseSampleOptions(argc, argv, options, rest, error) ||
+      !harness::StandardInputUsable(options, error))
+    Usage(error);
+  std::unique_ptr<harness::ScriptCommands> commands;
+  if (options.script) {
+    commands = harness::OpenCheckedScript(*options.script, std::cin, error);
+    if (!commands) Usage(error);
+  }
+  // Output to a pipe whose reader has gone (a dump, a trace) is an error the program reports,
+  // not a signal that ends it silently.
+  std::signal(SIGPIPE, SIG_IGN);
 
   // Scripts run on Qt's offscreen platform; otherwise Qt chooses, unless told.
   const bool offscreen = options.platform == "offscreen" || (options.script && options.platform.empty());
@@ -122,9 +108,9 @@ int main(int argc, char** argv) {
   if (options.script) runner.Start(form);
 
   const int status = app.exec();
-  if (options.dump_at_exit) {
-    std::fputs(StateDump(form).c_str(), stdout);
-    std::fflush(stdout);
+  if (options.dump_at_exit && !harness::WriteStateDump(std::cout, StateDump(form), error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return harness::kDumpFailedExitCode;
   }
   return status;
 }

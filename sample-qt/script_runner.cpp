@@ -6,20 +6,50 @@
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
+#include <iostream>
 #include <utility>
 
+#include "harness/dump_output.h"
+#include "harness/shared_options.h"
+#include "rtl/cp1252.h"
 #include "sample-qt/Unit1.h"
 #include "sample-qt/event_trace.h"
+#include "sample-qt/script_keys.h"
 #include "sample-qt/state_dump.h"
 
 namespace sample_qt {
+namespace {
 
-ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, EventTrace& trace)
+QString FromCp1252(std::string_view text) {
+  QString out;
+  for (const char c : text)
+    out += QChar(char16_t(rtl::Cp1252ToUnicode(static_cast<unsigned char>(c))));
+  return out;
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(std::unique_ptr<harness::ScriptCommands> commands, EventTrace& trace)
     : commands_(std::move(commands)), trace_(trace) {}
 
+bool ScriptRunner::Advance() {
+  current_.reset();
+  harness::ScriptCommand command;
+  std::string error;
+  if (commands_ && commands_->Next(command, error)) {
+    current_ = std::move(command);
+    return true;
+  }
+  // The script was checked before it ran: an error here is a file that changed meanwhile.
+  if (!error.empty()) Fail(0, error, harness::kUsageExitCode);
+  return false;
+}
+
 void ScriptRunner::RunLeadingTraceLines() {
-  while (next_ < commands_.size() && commands_[next_].kind == ScriptCommand::Kind::Trace)
-    trace_.SetOn(commands_[next_++].on);
+  while (Advance() && current_->kind == harness::ScriptCommand::Kind::Trace) {
+    trace_.SetOn(current_->on);
+    ++leading_traces_;
+  }
 }
 
 void ScriptRunner::Start(TForm1& form) {
@@ -31,45 +61,66 @@ void ScriptRunner::Start(TForm1& form) {
 }
 
 bool ScriptRunner::CheckBeforeTheFirstLine() {
-  // A script naming a control the form lacks runs nothing.
-  for (const ScriptCommand& command : commands_) {
-    if (command.kind != ScriptCommand::Kind::Click || command.text == form_->objectName()) continue;
-    if (!form_->findChild<QWidget*>(command.text)) {
-      Fail(command.line, "the main window has no control named '" + command.text.toStdString() +
-                             "'; nothing of the script was run");
-      return false;
-    }
+  // A script naming a control the form lacks runs nothing: a pass over the whole script, then
+  // back to where the run is.
+  std::string error;
+  if (!commands_->Rewind(error)) {
+    Fail(0, error, harness::kUsageExitCode);
+    return false;
   }
+  harness::ScriptCommand command;
+  while (commands_->Next(command, error)) {
+    if (command.kind != harness::ScriptCommand::Kind::Click) continue;
+    const QString name = QString::fromStdString(command.text);
+    if (name == form_->objectName() || form_->findChild<QWidget*>(name)) continue;
+    Fail(command.line,
+         "the main window has no control named '" + command.text +
+             "'; nothing of the script was run",
+         harness::kUsageExitCode);
+    return false;
+  }
+  if (!error.empty() || !commands_->Rewind(error)) {
+    Fail(0, error, harness::kUsageExitCode);
+    return false;
+  }
+  for (std::size_t i = 0; i <= leading_traces_; ++i)
+    if (!Advance() && failed_) return false;
   if (!QTest::qWaitForWindowActive(form_)) {
-    Fail(0, "the main window did not become active");
+    Fail(0, "the main window did not become active", harness::kUsageExitCode);
     return false;
   }
   return true;
 }
 
-void ScriptRunner::Fail(int line, const std::string& error) {
+void ScriptRunner::Fail(int line, const std::string& error, int status) {
+  failed_ = true;
+  current_.reset();
   std::fflush(stdout);
-  std::fprintf(stderr, "script line %d: %s\n", line, error.c_str());
-  QCoreApplication::exit(2);
+  std::fprintf(stderr, "script %s%s\n",
+               line > 0 ? ("line " + std::to_string(line) + ": ").c_str() : "", error.c_str());
+  QCoreApplication::exit(status);
 }
 
 void ScriptRunner::Step() {
-  if (next_ >= commands_.size()) {
+  if (!current_) {
     QCoreApplication::exit(0);
     return;
   }
-  const ScriptCommand& command = commands_[next_++];
+  const harness::ScriptCommand command = std::move(*current_);
   std::string error;
-  if (!Run(command, error)) {
-    Fail(command.line, error);
+  int status = harness::kUsageExitCode;
+  if (!Run(command, error, status)) {
+    Fail(command.line, error, status);
     return;
   }
   // After close the loop ends by itself and nothing more runs.
-  if (command.kind != ScriptCommand::Kind::Close) QTimer::singleShot(0, this, &ScriptRunner::Step);
+  if (command.kind == harness::ScriptCommand::Kind::Close) return;
+  if (!Advance() && failed_) return;
+  QTimer::singleShot(0, this, &ScriptRunner::Step);
 }
 
-bool ScriptRunner::Run(const ScriptCommand& command, std::string& error) {
-  using Kind = ScriptCommand::Kind;
+bool ScriptRunner::Run(const harness::ScriptCommand& command, std::string& error, int& status) {
+  using Kind = harness::ScriptCommand::Kind;
   auto target = [this]() -> QWidget* {
     QWidget* focused = QApplication::focusWidget();
     return focused ? focused : form_;
@@ -77,16 +128,17 @@ bool ScriptRunner::Run(const ScriptCommand& command, std::string& error) {
   switch (command.kind) {
     case Kind::Keys:
     case Kind::Type:
-      for (const ScriptKey& key : command.keys) {
+      for (const harness::ScriptKey& script_key : command.keys) {
+        const QtKeystroke key = ToQtKeystroke(script_key);
         QTest::sendKeyEvent(QTest::Press, target(), key.key, key.text, key.modifiers);
         if (!form_->isVisible()) break;  // Alt+F4
         QTest::sendKeyEvent(QTest::Release, target(), key.key, key.text, key.modifiers);
       }
       return true;
     case Kind::Click: {
-      QWidget* control = command.text == form_->objectName()
-                             ? static_cast<QWidget*>(form_)
-                             : form_->findChild<QWidget*>(command.text);
+      const QString name = QString::fromStdString(command.text);
+      QWidget* control = name == form_->objectName() ? static_cast<QWidget*>(form_)
+                                                     : form_->findChild<QWidget*>(name);
       QWidget* receiver = control;
       // A list receives its clicks in its viewport.
       if (auto* list = qobject_cast<QAbstractScrollArea*>(control)) receiver = list->viewport();
@@ -95,18 +147,20 @@ bool ScriptRunner::Run(const ScriptCommand& command, std::string& error) {
       return true;
     }
     case Kind::Clipboard:
-      QGuiApplication::clipboard()->setText(command.text);
+      QGuiApplication::clipboard()->setText(FromCp1252(command.text));
       return true;
     case Kind::Dump:
-      std::fputs(StateDump(*form_).c_str(), stdout);
-      std::fflush(stdout);
+      if (!harness::WriteStateDump(std::cout, StateDump(*form_), error)) {
+        status = harness::kDumpFailedExitCode;
+        return false;
+      }
       return true;
     case Kind::Trace:
       trace_.SetOn(command.on);
       return true;
     case Kind::Screenshot:
-      if (!form_->grab().toImage().save(command.text, "PNG")) {
-        error = "screenshot " + command.text.toStdString() + ": the file cannot be written";
+      if (!form_->grab().toImage().save(QString::fromStdString(command.text), "PNG")) {
+        error = "screenshot " + command.text + ": the file cannot be written";
         return false;
       }
       return true;

@@ -1,12 +1,15 @@
-// Replays a parsed script into the running sample, one line per turn of the event loop, as a
-// person's input: keys to the focused control, clicks at a control's centre (Qt's own input
-// simulation, QTest, which goes the way of real input: focus on press, click on release).
+// Replays a script (harness/script_parser.h) into the running sample, one line per turn of the
+// event loop, as a person's input: keys to the focused control, clicks at a control's centre
+// (Qt's own input simulation, QTest, which goes the way of real input: focus on press, click on
+// release). The commands are taken one at a time from the checked script
+// (harness/script_commands.h), so that a long script is never held whole.
 #pragma once
 
 #include <QObject>
-#include <vector>
+#include <memory>
+#include <optional>
 
-#include "sample-qt/script.h"
+#include "harness/script_commands.h"
 
 namespace sample_qt {
 
@@ -15,24 +18,28 @@ class TForm1;
 
 class ScriptRunner : public QObject {
  public:
-  ScriptRunner(std::vector<ScriptCommand> commands, EventTrace& trace);
+  ScriptRunner(std::unique_ptr<harness::ScriptCommands> commands, EventTrace& trace);
 
   // Runs the trace lines the script starts with, so that the start-up is traced too.
   void RunLeadingTraceLines();
   // Runs the rest once FORM is shown and active; the program ends after the last line (exit
-  // status 0), or with status 2 at a line that fails.
+  // status 0), or at a line that fails (status 2; 1 for a dump that cannot be written).
   void Start(TForm1& form);
 
  private:
-  std::vector<ScriptCommand> commands_;
-  std::size_t next_ = 0;
+  std::unique_ptr<harness::ScriptCommands> commands_;
   EventTrace& trace_;
   TForm1* form_ = nullptr;
+  std::optional<harness::ScriptCommand> current_;  // the next to run
+  std::size_t leading_traces_ = 0;                 // run before the form was made
+  bool failed_ = false;
 
+  // Takes the next command into current_; false at the end or (reported) on an error.
+  bool Advance();
   bool CheckBeforeTheFirstLine();
   void Step();
-  bool Run(const ScriptCommand& command, std::string& error);
-  void Fail(int line, const std::string& error);
+  bool Run(const harness::ScriptCommand& command, std::string& error, int& status);
+  void Fail(int line, const std::string& error, int status);
 };
 
 }  // namespace sample_qt

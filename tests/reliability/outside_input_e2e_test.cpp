@@ -1,12 +1,14 @@
 // Outside inputs the real programs must survive without hanging or losing output unnoticed:
 // scripts from a closed or odd standard input, endless or over-long lines, a FIFO, a state
-// dump onto a full, closed or abandoned standard output, and a profile that is a FIFO.
+// dump onto a full, closed or abandoned standard output, and a profile that is a FIFO. The
+// script and dump cases hold for the Qt sample too, where it is built.
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "program_run.h"
 
@@ -18,14 +20,31 @@ using ::testing::HasSubstr;
 
 const std::string kSample = COINFOLD_SAMPLE_PATH;
 
-// Runs the shell command line LINE, in which $SAMPLE and $FMT name the programs.
-ProgramRun Shell(const std::string& line, int timeout_seconds = 60) {
-  return RunProgram({"/bin/sh", "-c",
-                     "SAMPLE='" + kSample + "'; FMT='" + COINFOLD_FMT_PATH + "'; " + line},
-                    timeout_seconds);
+// Runs the shell command line LINE, in which $SAMPLE (SAMPLE) and $FMT name the programs.
+ProgramRun Shell(const std::string& line, int timeout_seconds = 60,
+                 const std::string& sample = kSample) {
+  return RunProgram(
+      {"/bin/sh", "-c", "SAMPLE='" + sample + "'; FMT='" + COINFOLD_FMT_PATH + "'; " + line},
+      timeout_seconds);
 }
 
-TEST(ScriptInput, AClosedOrFolderStandardInputIsAnError) {
+// The sample programs the script and dump cases run against.
+std::vector<std::string> Samples() {
+  std::vector<std::string> samples{kSample};
+#ifdef COINFOLD_SAMPLE_QT_PATH
+  samples.push_back(COINFOLD_SAMPLE_QT_PATH);
+#endif
+  return samples;
+}
+
+class ScriptInput : public ::testing::TestWithParam<std::string> {
+ protected:
+  // LINE with $SAMPLE naming the sample under test.
+  ProgramRun ShellWithSample(const std::string& line) { return Shell(line, 60, GetParam()); }
+};
+using DumpOutput = ScriptInput;
+
+TEST_P(ScriptInput, AClosedOrFolderStandardInputIsAnError) {
   const struct {
     const char* redirect;
     const char* says;
@@ -33,7 +52,8 @@ TEST(ScriptInput, AClosedOrFolderStandardInputIsAnError) {
                {"< /", "--script=-: standard input is a folder"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.redirect);
-    const ProgramRun run = Shell(std::string("exec \"$SAMPLE\" --script=- ") + c.redirect);
+    const ProgramRun run =
+        ShellWithSample(std::string("exec \"$SAMPLE\" --script=- ") + c.redirect);
     EXPECT_EQ(run.status, 2);
     EXPECT_THAT(run.err, HasSubstr(c.says));
   }
@@ -41,33 +61,34 @@ TEST(ScriptInput, AClosedOrFolderStandardInputIsAnError) {
 
 // Endless input, or a line longer than the limit, is refused with its line number before
 // anything runs, however long the input is.
-TEST(ScriptInput, EndlessOrOverlongLinesAreRefusedWithTheirNumber) {
-  ProgramRun run = RunProgram({kSample, "--script=/dev/zero"});
+TEST_P(ScriptInput, EndlessOrOverlongLinesAreRefusedWithTheirNumber) {
+  ProgramRun run = RunProgram({GetParam(), "--script=/dev/zero"});
   EXPECT_EQ(run.status, 2);
   EXPECT_THAT(run.err, HasSubstr("script /dev/zero, line 1: longer than 1048576 bytes; nothing"));
 
   const std::string script = reltest::WriteTempFile(
       "long", "dump\n# fine\ntype " + std::string(2 << 20, '1') + "\ndump\n");
-  run = RunProgram({kSample, "--script=" + script});
+  run = RunProgram({GetParam(), "--script=" + script});
   EXPECT_EQ(run.status, 2);
   EXPECT_THAT(run.err, HasSubstr("line 3: longer than 1048576 bytes"));
   EXPECT_EQ(run.out, "") << "nothing of the script ran";
 }
 
 // A script FIFO is read as a stream (once), checked whole, then run from the copy.
-TEST(ScriptInput, AFifoScriptIsCheckedThenRun) {
+TEST_P(ScriptInput, AFifoScriptIsCheckedThenRun) {
   const std::string fifo = ::testing::TempDir() + "script_fifo_" + std::to_string(getpid());
   unlink(fifo.c_str());
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  const ProgramRun run = Shell("printf 'click Coinfold1\\ntype 7\\nclick Button1\\nclose\\n' > '" +
-                               fifo + "' & exec \"$SAMPLE\" --script='" + fifo + "' --dump-at-exit");
+  const ProgramRun run =
+      ShellWithSample("printf 'click Coinfold1\\ntype 7\\nclick Button1\\nclose\\n' > '" + fifo +
+                      "' & exec \"$SAMPLE\" --script='" + fifo + "' --dump-at-exit");
   unlink(fifo.c_str());
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(reltest::DumpValue(run.out, "ActiveControl"), "Button1") << run.out;
 }
 
 // A dump that does not reach standard output is reported, and the run fails with status 1.
-TEST(DumpOutput, AFullClosedOrAbandonedStandardOutputIsReported) {
+TEST_P(DumpOutput, AFullClosedOrAbandonedStandardOutputIsReported) {
   const std::string script = reltest::WriteTempFile("dump", "dump\n");
   const std::string run_script = "\"$SAMPLE\" --script='" + script + "'";
   const struct {
@@ -82,7 +103,7 @@ TEST(DumpOutput, AFullClosedOrAbandonedStandardOutputIsReported) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    const ProgramRun run = Shell("{ " + c.line + "; echo \"status=$?\" >&2; } | cat");
+    const ProgramRun run = ShellWithSample("{ " + c.line + "; echo \"status=$?\" >&2; } | cat");
     EXPECT_THAT(run.err, HasSubstr("the state dump cannot be written to standard output: " +
                                    std::string(c.says)));
     EXPECT_THAT(run.err, HasSubstr("status=1"));
@@ -102,5 +123,11 @@ TEST(ProfileInput, AFifoProfileIsReportedAndTheDefaultsServe) {
   EXPECT_EQ(run.out, "3\n");
   unlink(fifo.c_str());
 }
+
+std::string SampleName(const ::testing::TestParamInfo<std::string>& info) {
+  return info.param.find("-qt") != std::string::npos ? "qt" : "platform";
+}
+INSTANTIATE_TEST_SUITE_P(EachSample, ScriptInput, ::testing::ValuesIn(Samples()), SampleName);
+INSTANTIATE_TEST_SUITE_P(EachSample, DumpOutput, ::testing::ValuesIn(Samples()), SampleName);
 
 }  // namespace
