@@ -25,7 +25,6 @@
 
 #include <iosfwd>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "app/display_registry.h"
