@@ -191,7 +191,15 @@ QChar AmountEdit::filterTypedCharacter(QChar typed) {
 void AmountEdit::keyPressEvent(QKeyEvent* event) {
   const QString typed = TypedText(*event);
   if (typed.isEmpty()) {
-    // Keys that type nothing (arrows, Home, Delete, Shift+Insert...) work as in any line edit.
+    // Left or Right alone ends a selection at its own edge, as in the platform's edit window
+    // (a line edit would step one character from the caret instead).
+    const bool arrow = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right;
+    if (arrow && hasSelectedText() && (event->modifiers() & ~Qt::KeypadModifier) == 0) {
+      setCursorPosition(event->key() == Qt::Key_Left ? selectionStart() : selectionEnd());
+      event->accept();
+      return;
+    }
+    // Other keys that type nothing (Home, Delete, Shift+Insert...) work as in any line edit.
     QLineEdit::keyPressEvent(event);
     return;
   }

@@ -209,6 +209,33 @@ TEST_F(AmountEditTest, OnlyTheCharactersOfASignedDecimalNumberCanBeTyped) {
   EXPECT_EQ(field_->text(), "-12.5") << "a minus is accepted anywhere";
 }
 
+// Left or Right alone ends a selection at that edge of it, wherever the caret stood, as the
+// platform's field does; with Shift they still extend it.
+TEST_F(AmountEditTest, LeftAndRightEndASelectionAtItsEdge) {
+  field_->setText("1548.65");
+  const struct {
+    int from, to;  // the selection, the caret at TO
+    Qt::Key key;
+    int caret;
+  } cases[] = {{0, 7, Qt::Key_Left, 0},  {0, 7, Qt::Key_Right, 7}, {7, 5, Qt::Key_Left, 5},
+               {7, 5, Qt::Key_Right, 7}, {0, 2, Qt::Key_Left, 0},  {0, 2, Qt::Key_Right, 2}};
+  Enter();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << "-" << c.to << " key " << c.key);
+    field_->setSelection(c.from, c.to - c.from);
+    QTest::keyClick(field_, c.key);
+    EXPECT_EQ(field_->cursorPosition(), c.caret);
+    EXPECT_FALSE(field_->hasSelectedText());
+  }
+  field_->setSelection(0, 2);
+  QTest::keyClick(field_, Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_EQ(field_->selectedText(), "154");
+  field_->deselect();
+  field_->setCursorPosition(3);
+  QTest::keyClick(field_, Qt::Key_Left);
+  EXPECT_EQ(field_->cursorPosition(), 2) << "without a selection the caret steps as usual";
+}
+
 TEST_F(AmountEditTest, TextAnInputMethodCommitsPassesTheSameFilter) {
   Enter();
   field_->clear();
