@@ -52,6 +52,36 @@ QIcon FormIcon() {
   return QIcon(QPixmap::fromImage(image));
 }
 
+// A push button that takes the keys as the platform's buttons do: Return (Shift allowed, not
+// Ctrl or Alt) clicks the focused one, as the form's dialog keys give it, and the arrow keys
+// leave the focus where it is (Qt's buttons would move it on).
+class FormButton final : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    switch (event->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+          click();
+          return;
+        }
+        break;
+      case Qt::Key_Left:
+      case Qt::Key_Right:
+      case Qt::Key_Up:
+      case Qt::Key_Down:
+        event->ignore();
+        return;
+      default:
+        break;
+    }
+    QPushButton::keyPressEvent(event);
+  }
+};
+
 QString GeneralFormat(double value) {
   return coinfold::qt::FromEngineText(rtl::FloatToStr(rtl::Extended::FromDouble(value)));
 }
@@ -121,7 +151,7 @@ void TForm1::TellChange(QObject* field) {
 }
 
 QPushButton* TForm1::MakeButton(const char* name, int top) {
-  auto* button = new QPushButton(QStringLiteral("Show Properties"), this);
+  auto* button = new FormButton(QStringLiteral("Show Properties"), this);
   button->setObjectName(QString::fromLatin1(name));
   button->setGeometry(Scaled(341), Scaled(top), Scaled(228), Scaled(28));
   return button;

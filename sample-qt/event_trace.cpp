@@ -54,8 +54,14 @@ bool EventTrace::eventFilter(QObject* watched, QEvent* event) {
       // The fields tell of their keys themselves (after the dialog keys are sorted out).
       if (qobject_cast<coinfold::qt::AmountEdit*>(control)) break;
       const auto* key = static_cast<QKeyEvent*>(event);
-      if (!key->text().isEmpty() && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
-        Event(control, "OnKeyPress");
+      // Tab, and Return on a button (which clicks it), are the form's dialog keys: no
+      // character reaches the control.
+      const bool plain_return =
+          (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+          !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+      const bool dialog_key = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
+                              (plain_return && qobject_cast<QPushButton*>(control));
+      if (!key->text().isEmpty() && !dialog_key) Event(control, "OnKeyPress");
       break;
     }
     default:

@@ -480,6 +480,11 @@ TEST(BothSamples, PrintTheSameForEachScript) {
       {"key Tab Tab Tab\ntype 12,5\nkey Tab\ndump\nclick Button1\ndump\n",
        " --profile=" + std::string(profile)},
       {"key Tab Tab Tab Tab\ntype 999.995\nkey alt+F4\n", " --dump-at-exit"},
+      // Return clicks the focused button, the arrows leave a button's focus alone, and Left
+      // or Right ends a field's selection at its edge.
+      {"trace on\nkey Return\nkey Tab Left Right\ndump\nkey Tab Tab Return Tab Left\ndump\n"
+       "key End shift+Left shift+Left Right\ndump\nkey Home shift+Right Left\ndump\n",
+       ""},
       {"key Tab\nbogus line\n", ""},
       {"dump\nclick Button9\n", ""},
   };
