@@ -243,12 +243,12 @@ bool ParseScriptLine(std::string_view utf8_line, int line_number, std::vector<Sc
   // Everything before the argument is ASCII, so it starts at the same byte in the UTF-8 line.
   argument.utf8 = utf8_line.substr(argument_start);
 
-  for (const CommandSpec& spec : kCommands) {
-    if (spec.keyword != argument.keyword) continue;
+  for (const CommandSpec& entry : kCommands) {
+    if (entry.keyword != argument.keyword) continue;
     ScriptCommand command;
     command.line = line_number;
-    command.kind = spec.kind;
-    if (!spec.parse(argument, command, error)) return false;
+    command.kind = entry.kind;
+    if (!entry.parse(argument, command, error)) return false;
     out.push_back(std::move(command));
     return true;
   }

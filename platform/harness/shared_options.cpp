@@ -79,9 +79,9 @@ std::vector<OptionSpec> SharedOptionSpecs(
 
 std::string UsageOf(const std::vector<OptionSpec>& specs) {
   std::string usage;
-  for (const OptionSpec& spec : specs) {
-    usage += ' ' + spec.name;
-    if (!spec.value_name.empty()) usage += '=' + spec.value_name;
+  for (const OptionSpec& option : specs) {
+    usage += ' ' + option.name;
+    if (!option.value_name.empty()) usage += '=' + option.value_name;
   }
   return usage;
 }
@@ -97,11 +97,11 @@ OptionResult TakeOption(std::string_view arg, const std::vector<OptionSpec>& spe
   const bool has_value = eq != std::string_view::npos;
   const std::string value = has_value ? std::string(arg.substr(eq + 1)) : std::string();
 
-  const OptionSpec* spec = nullptr;
+  const OptionSpec* option = nullptr;
   for (const OptionSpec& candidate : specs)
-    if (candidate.name == name) spec = &candidate;
-  if (!spec) return OptionResult::Unknown;
-  const bool flag = spec->value_name.empty();
+    if (candidate.name == name) option = &candidate;
+  if (!option) return OptionResult::Unknown;
+  const bool flag = option->value_name.empty();
   if (flag && has_value) {
     error = name + " takes no value";
     return OptionResult::Bad;
@@ -110,7 +110,7 @@ OptionResult TakeOption(std::string_view arg, const std::vector<OptionSpec>& spe
     error = name + " needs a value (" + usage + ")";
     return OptionResult::Bad;
   }
-  if (std::string why; !spec->apply(value, why)) {
+  if (std::string why; !option->apply(value, why)) {
     error = name + "=" + value + ": " + why;
     return OptionResult::Bad;
   }
