@@ -446,6 +446,30 @@ TEST_F(X11BlinkTest, CaretBlinks) {
 
 bool HaveXclip() { return system("command -v xclip >/dev/null 2>&1") == 0; }
 
+// Starts xclip owning the CLIPBOARD of SERVER with TEXT (for one request: -loops 1); its process
+// id, or -1 when TEXT could not be handed to it. The caller ends it (kill, waitpid).
+pid_t OfferWithXclip(const std::string& server, const std::string& text) {
+  int in[2];
+  if (pipe(in) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in[0], 0);
+    close(in[1]);
+    setenv("DISPLAY", server.c_str(), 1);
+    execlp("xclip", "xclip", "-selection", "clipboard", "-i", "-quiet", "-loops", "1",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  const bool handed = pid > 0 && write(in[1], text.data(), text.size()) == ssize_t(text.size());
+  close(in[1]);
+  if (pid > 0 && !handed) {
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+  }
+  return handed ? pid : -1;
+}
+
 // Runs xclip with the given arguments and input while the display keeps answering requests;
 // returns what xclip printed.
 std::string RunXclip(X11DisplayTest* t, const std::string& server, const std::string& args,
@@ -510,20 +534,8 @@ TEST_F(X11DisplayTest, PasteReadsOtherOwnersIncludingIncr) {
     SCOPED_TRACE(size);
     std::string text = "1,548.65 \xE2\x82\xAC\n";
     while (text.size() < size) text += "0123456789";
-    int in[2];
-    ASSERT_EQ(pipe(in), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      dup2(in[0], 0);
-      close(in[1]);
-      setenv("DISPLAY", server_->Name().c_str(), 1);
-      execlp("xclip", "xclip", "-selection", "clipboard", "-i", "-quiet", "-loops", "1",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(in[0]);
-    ASSERT_EQ(write(in[1], text.data(), text.size()), ssize_t(text.size()));
-    close(in[1]);
+    const pid_t pid = OfferWithXclip(server_->Name(), text);
+    ASSERT_GT(pid, 0);
     const Atom clipboard = XInternAtom(peer_, "CLIPBOARD", False);
     for (int i = 0; i < 200 && XGetSelectionOwner(peer_, clipboard) == None; ++i) usleep(10000);
     // A paste reads no more than an edit window could take.
@@ -568,20 +580,8 @@ TEST_F(X11DisplayTest, AnEndlessIncrPasteStopsAtTheByteLimit) {
     StopOwner(owner);
     GTEST_SKIP() << "xclip is not installed";
   }
-  int in[2];
-  ASSERT_EQ(pipe(in), 0);
-  const pid_t xclip = fork();
-  if (xclip == 0) {
-    dup2(in[0], 0);
-    close(in[1]);
-    setenv("DISPLAY", server_->Name().c_str(), 1);
-    execlp("xclip", "xclip", "-selection", "clipboard", "-i", "-quiet", "-loops", "1",
-           static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(in[0]);
-  ASSERT_EQ(write(in[1], "1234.5", 6), 6);
-  close(in[1]);
+  const pid_t xclip = OfferWithXclip(server_->Name(), "1234.5");
+  ASSERT_GT(xclip, 0);
   std::string next;
   for (int i = 0; i < 200 && next != "1234.5"; ++i) {
     usleep(10000);
