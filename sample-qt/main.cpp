@@ -1,7 +1,6 @@
 // coinfold-sample-qt: the sample application with the Qt amount field.
 #include <QApplication>
 #include <QScreen>
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include "harness/dump_output.h"
 #include "harness/script_commands.h"
 #include "qt/amount_edit.h"
+#include "rtl/environment.h"
 #include "sample-qt/Unit1.h"
 #include "sample-qt/event_trace.h"
 #include "sample-qt/sample_options.h"
@@ -20,6 +20,9 @@
 namespace {
 
 using namespace sample_qt;
+
+// The longest blink phase the environment may ask for, as in the platform's x11 display.
+constexpr int kMaxCaretBlinkMs = 3600000;
 
 [[noreturn]] void Usage(const std::string& error) {
   std::fprintf(stderr, "coinfold-sample-qt: %s\n", error.c_str());
@@ -71,11 +74,12 @@ int main(int argc, char** argv) {
     Usage("unexpected argument '" + app.arguments().at(1).toStdString() + "'");
 
   // The caret's blink as the platform's sample takes it: each phase this many milliseconds, 0
-  // for none (measurements and pixel tests want a still caret).
-  if (const char* blink = std::getenv("COINFOLD_CARET_BLINK_MS"); blink && *blink) {
-    const long ms = std::clamp(std::strtol(blink, nullptr, 10), 0L, 100000L);
-    QApplication::setCursorFlashTime(int(2 * ms));
-  }
+  // for none (measurements and pixel tests want a still caret); Qt's own blink without it.
+  if (const char* blink = std::getenv("COINFOLD_CARET_BLINK_MS"); blink && *blink)
+    QApplication::setCursorFlashTime(
+        2 * rtl::WholeNumberFromEnvironment("COINFOLD_CARET_BLINK_MS",
+                                            QApplication::cursorFlashTime() / 2, 0,
+                                            kMaxCaretBlinkMs, std::cerr));
 
   coinfold::qt::AmountEdit::loadLocale(QString::fromStdString(options.profile.value_or("")));
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "rtl/cp1252.h"
+#include "rtl/environment.h"
 
 // Xlib last: its macros (None, Bool, True...) must not reach the headers above.
 #include <X11/XKBlib.h>
@@ -28,7 +29,6 @@
 #include "win/double_click.h"
 #include "display/x11_atspi.h"
 #include "display/x11_clipboard.h"
-#include "display/x11_environment.h"
 #include "display/x11_image.h"
 #include "display/x11_keys.h"
 
@@ -578,7 +578,7 @@ constexpr int kMaxEnvironmentMs = 3600000;
 
 std::unique_ptr<X11Display> X11Display::Open(const X11Options& options, std::string& error) {
   const char* name = options.display_name.empty() ? nullptr : options.display_name.c_str();
-  const int timeout_ms = WholeNumberFromEnvironment(
+  const int timeout_ms = rtl::WholeNumberFromEnvironment(
       "COINFOLD_X11_TIMEOUT_MS", options.connect_timeout_ms, 1, kMaxEnvironmentMs, std::cerr);
   ::Display* dpy = OpenWithin(name, timeout_ms);
   if (!dpy) {
@@ -598,8 +598,8 @@ std::unique_ptr<X11Display> X11Display::Open(const X11Options& options, std::str
     return nullptr;
   }
   d.use_shm = options.use_shm;
-  d.blink_ms = WholeNumberFromEnvironment("COINFOLD_CARET_BLINK_MS", options.caret_blink_ms, 0,
-                                          kMaxEnvironmentMs, std::cerr);
+  d.blink_ms = rtl::WholeNumberFromEnvironment("COINFOLD_CARET_BLINK_MS", options.caret_blink_ms,
+                                               0, kMaxEnvironmentMs, std::cerr);
 
   std::string xft;
   if (const char* rms = XResourceManagerString(dpy)) {

@@ -1,10 +1,10 @@
-#include "display/x11_environment.h"
+#include "rtl/environment.h"
 
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
 
-namespace display {
+namespace rtl {
 
 int WholeNumberFromEnvironment(const char* name, int fallback, int low, int high,
                                std::ostream& err) {
@@ -20,4 +20,4 @@ int WholeNumberFromEnvironment(const char* name, int fallback, int low, int high
   return fallback;
 }
 
-}  // namespace display
+}  // namespace rtl

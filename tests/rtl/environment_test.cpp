@@ -1,4 +1,4 @@
-// The x11 display's numbers from the environment: whole numbers in range are taken, anything
+// Numbers from the environment: whole numbers in range are taken, anything
 // else keeps the default and says why, so a typo never turns a 10 s wait into 1 ms.
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "display/x11_environment.h"
+#include "rtl/environment.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST(WholeNumberFromEnvironment, TakesWholeNumbersInRangeAndRefusesTheRest) {
     else
       unsetenv(kName);
     std::ostringstream err;
-    EXPECT_EQ(display::WholeNumberFromEnvironment(kName, 500, 0, 3600000, err), c.expected);
+    EXPECT_EQ(rtl::WholeNumberFromEnvironment(kName, 500, 0, 3600000, err), c.expected);
     if (c.message)
       EXPECT_EQ(err.str(), std::string("coinfold: ") + kName + "='" + c.text +
                                "' is not a whole number from 0 to 3600000; using 500\n");
