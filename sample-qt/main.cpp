@@ -35,10 +35,11 @@ constexpr int kMaxCaretBlinkMs = 3600000;
 QtMessageHandler qt_handler = nullptr;
 void StartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type != QtFatalMsg) return qt_handler(type, context, message);
-  std::fputs("coinfold-sample-qt: Qt found no platform to show the window on (is there a "
-             "display?); start it on an X11 or Wayland desktop, or choose --platform=offscreen "
-             "(the default with --script)\n",
-             stderr);
+  std::fputs(
+      "coinfold-sample-qt: Qt found no platform to show the window on (is there a "
+      "display?); start it on an X11 or Wayland desktop, or choose --platform=offscreen "
+      "(the default with --script)\n",
+      stderr);
   std::_Exit(harness::kUsageExitCode);
 }
 
@@ -48,6 +49,10 @@ int main(int argc, char** argv) {
   harness::SharedOptions options;
   std::vector<char*> rest;
   std::string error;
+  if (harness::AsksForHelp(argc, argv)) {
+    std::fputs(SampleHelpText().c_str(), stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+  }
   if (!ParseSampleOptions(argc, argv, options, rest, error) ||
       !harness::StandardInputUsable(options, error))
     Usage(error);
@@ -61,9 +66,12 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
 
   // Scripts run on Qt's offscreen platform; otherwise Qt chooses, unless told.
-  const bool offscreen = options.platform == "offscreen" || (options.script && options.platform.empty());
-  if (offscreen) qputenv("QT_QPA_PLATFORM", "offscreen");
-  else if (options.platform == "x11") qputenv("QT_QPA_PLATFORM", "xcb");
+  const bool offscreen =
+      options.platform == "offscreen" || (options.script && options.platform.empty());
+  if (offscreen)
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  else if (options.platform == "x11")
+    qputenv("QT_QPA_PLATFORM", "xcb");
 
   int qt_argc = int(rest.size());
   rest.push_back(nullptr);

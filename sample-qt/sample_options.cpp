@@ -12,12 +12,21 @@ bool CheckPlatform(const std::string& name, std::string& why) {
   return false;
 }
 
+std::vector<harness::OptionSpec> SampleOptionSpecs(harness::SharedOptions& options) {
+  return harness::SharedOptionSpecs(options, "x11|offscreen", CheckPlatform);
+}
+
 }  // namespace
+
+std::string SampleHelpText() {
+  harness::SharedOptions scratch;
+  return harness::HelpText("coinfold-sample-qt", SampleOptionSpecs(scratch)) +
+         "and Qt's own options (such as --style=fusion)\n";
+}
 
 bool ParseSampleOptions(int argc, char** argv, harness::SharedOptions& options,
                         std::vector<char*>& rest, std::string& error) {
-  const std::vector<harness::OptionSpec> specs =
-      harness::SharedOptionSpecs(options, "x11|offscreen", CheckPlatform);
+  const std::vector<harness::OptionSpec> specs = SampleOptionSpecs(options);
   const std::string usage = "options:" + harness::UsageOf(specs) + ", and Qt's own options";
   rest.assign(argv, argv + (argc > 0 ? 1 : 0));
   for (int i = 1; i < argc; ++i) {

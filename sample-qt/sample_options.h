@@ -25,4 +25,7 @@ namespace sample_qt {
 bool ParseSampleOptions(int argc, char** argv, harness::SharedOptions& options,
                         std::vector<char*>& rest, std::string& error);
 
+// What --help prints: the sample's options, and a word on Qt's own.
+std::string SampleHelpText();
+
 }  // namespace sample_qt

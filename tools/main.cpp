@@ -46,6 +46,10 @@ int main(int argc, char** argv) {
   coinfold::fmt::Options options;
   std::string error;
   if (!coinfold::fmt::ParseOptions(args, options, error)) return UsageError(error);
+  if (options.help) {
+    std::cout << coinfold::fmt::UsageText() << std::flush;
+    return std::cout ? 0 : 1;
+  }
 
   rtl::Separators separators;
   if (!coinfold::fmt::ChooseSeparators(options, separators, error, std::cerr)) {

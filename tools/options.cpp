@@ -45,7 +45,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       break;
     }
     if (arg == "-" || arg.empty() || arg[0] != '-') break;
-    if (IsOption(arg, "--decimal")) {
+    if (arg == "--help") {
+      options.help = true;
+    } else if (IsOption(arg, "--decimal")) {
       if (!TakeSeparator(args, i, "--decimal", options.decimal, error)) return false;
     } else if (IsOption(arg, "--thousands")) {
       if (!TakeSeparator(args, i, "--thousands", options.thousands, error)) return false;
@@ -90,6 +92,7 @@ std::string UsageText() {
       "usage: coinfold-fmt [--decimal C] [--thousands C] REQUEST ARG...\n"
       "       coinfold-fmt [--decimal C] [--thousands C] [-]   (batch: requests on standard "
       "input)\n"
+      "       coinfold-fmt --help                              (this text)\n"
       "requests:\n";
   for (const RequestInfo& request : AllRequests()) {
     usage += "  ";

@@ -14,9 +14,11 @@ struct Options {
   std::optional<char> decimal;
   std::optional<char> thousands;
   std::vector<std::string> request;  // the request and its arguments; empty for the batch mode
+  bool help = false;                 // --help: print the usage and do nothing else
 };
 
 // Reads ARGS (without the program name). Options come before the request; "--" ends them.
+// "--help" among the options sets HELP.
 // Returns false with a message in ERROR for an unknown option, a missing value or a value that
 // is not exactly one character.
 bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error);

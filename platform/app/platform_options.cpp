@@ -65,17 +65,22 @@ bool CheckDisplayName(const std::string& name, std::string& error) {
   return false;
 }
 
+// The platform's options, storing into OPTIONS. The display names come from the registry;
+// whether the one asked for is there is checked when the display is chosen.
+std::vector<harness::OptionSpec> PlatformOptionSpecs(PlatformOptions& options) {
+  std::vector<harness::OptionSpec> specs =
+      harness::SharedOptionSpecs(options, JoinedDisplayNames("|"));
+  specs.push_back(FaultOption("--fail-alloc", options.fail_alloc));
+  specs.push_back(FaultOption("--fail-window", options.fail_window));
+  return specs;
+}
+
 }  // namespace
 
 bool ParsePlatformOptions(int argc, const char* const* argv, PlatformOptions& options,
                           std::string& error) {
   options = PlatformOptions{};
-  // The display names come from the registry; whether the one asked for is there is checked
-  // when the display is chosen.
-  std::vector<harness::OptionSpec> specs =
-      harness::SharedOptionSpecs(options, JoinedDisplayNames("|"));
-  specs.push_back(FaultOption("--fail-alloc", options.fail_alloc));
-  specs.push_back(FaultOption("--fail-window", options.fail_window));
+  const std::vector<harness::OptionSpec> specs = PlatformOptionSpecs(options);
   const std::string usage = "platform options:" + harness::UsageOf(specs);
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -202,6 +207,10 @@ void InitializePlatform(int argc, const char* const* argv) {
   // Output to a pipe whose reader has gone (a dump, a screenshot into a FIFO) is an error the
   // program reports, not a signal that ends it silently.
   std::signal(SIGPIPE, SIG_IGN);
+  if (harness::AsksForHelp(argc, argv)) {
+    std::cout << harness::HelpText(program, PlatformOptionSpecs(options)) << std::flush;
+    std::exit(std::cout ? 0 : 1);
+  }
   if (ParsePlatformOptions(argc, argv, options, error) &&
       harness::StandardInputUsable(options, error))
     status = StartPlatform(options, std::cin, std::cout, std::cerr, error);

@@ -86,6 +86,22 @@ std::string UsageOf(const std::vector<OptionSpec>& specs) {
   return usage;
 }
 
+bool AsksForHelp(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i)
+    if (argv[i] && std::string_view(argv[i]) == "--help") return true;
+  return false;
+}
+
+std::string HelpText(const std::string& program, const std::vector<OptionSpec>& specs) {
+  std::string text = "usage: " + program;
+  for (const OptionSpec& option : specs) {
+    text += "\n         [" + option.name;
+    if (!option.value_name.empty()) text += '=' + option.value_name;
+    text += ']';
+  }
+  return text + "\n";
+}
+
 std::string OptionName(std::string_view arg) {
   return std::string(arg.substr(0, arg.find('=')));
 }

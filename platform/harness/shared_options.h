@@ -66,6 +66,13 @@ enum class OptionResult {
 OptionResult TakeOption(std::string_view arg, const std::vector<OptionSpec>& specs,
                         const std::string& usage, std::string& error);
 
+// True when an argument is exactly "--help": the program prints its usage and ends with status 0.
+bool AsksForHelp(int argc, const char* const* argv);
+
+// The usage a program prints for --help: "usage: PROGRAM [--platform=P] [--script=FILE] ...",
+// a line of its own for each option.
+std::string HelpText(const std::string& program, const std::vector<OptionSpec>& specs);
+
 // The name of an option argument: "--screen" of "--screen=640x480".
 std::string OptionName(std::string_view arg);
 

@@ -137,6 +137,17 @@ TEST_P(SampleProgram, StartsWithTheFirstValuesAndEndsWithExitCodeZero) {
   ExpectDump(run.dumps[0], kStart);
 }
 
+TEST_P(SampleProgram, HelpListsTheOptionsAndStartsNothing) {
+  int exit_code = -1;
+  // No display is there to open: the usage alone, on standard output, and status 0.
+  const std::string out = CommandOutput(
+      "env -u DISPLAY -u WAYLAND_DISPLAY " + GetParam() + " --ppi=96 --help", exit_code);
+  EXPECT_EQ(exit_code, 0) << out;
+  EXPECT_EQ(out.rfind("usage: coinfold-sample", 0), 0u) << out;
+  for (const char* option : {"[--platform=", "[--script=FILE]", "[--dump-at-exit]"})
+    EXPECT_NE(out.find(option), std::string::npos) << option << " in " << out;
+}
+
 TEST_P(SampleProgram, ClosingTheMainWindowEndsTheProgramWithCodeZero) {
   const RunResult run = RunScript(GetParam(), "close\ndump\n");
   EXPECT_EQ(run.exit_code, 0);

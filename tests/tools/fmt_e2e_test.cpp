@@ -132,6 +132,21 @@ TEST(FmtArguments, UsageErrorsExitWithStatusOne) {
   }
 }
 
+TEST(FmtArguments, HelpPrintsTheUsageOnStandardOutput) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, {"--decimal", ",", "--help", "clean", "1"}}) {
+    const ToolRun run = RunTool(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.rfind("usage: coinfold-fmt", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("  display PATTERN TEXT\n"), std::string::npos) << run.out;
+  }
+  // After the request it is the request's argument, as any other word.
+  const ToolRun request = RunTool({"clean", "--help"});
+  EXPECT_EQ(request.status, 0) << request.err;
+  EXPECT_EQ(request.out.find("usage"), std::string::npos) << request.out;
+}
+
 TEST(FmtArguments, SeparatorOptionsSetTheLocale) {
   ToolRun run = RunTool({"--decimal", ",", "--thousands", ".", "display", "#,##0.00", "1548,65"});
   EXPECT_EQ(run.status, 0) << run.err;
