@@ -1,7 +1,7 @@
 // Pattern formatting of any pattern and any extended bits (infinities, NaNs and odd encodings
 // included): never a crash, never more than 255 characters, never a write past the buffer; the
-// wide formatting a field uses differs from the platform's only from 1E18 on or where the
-// platform's result would be cut.
+// same text with and without the fixed-decimals way; the wide formatting a field uses differs
+// from the platform's only from 1E18 on or where the platform's result would be cut.
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>
@@ -39,6 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(length <= rtl::kResultLimit);
   const std::string text = rtl::FormatFloat(pattern, value, seps);
   Check(text == std::string(out.get(), length));
+  // The fixed-decimals way of the usual amounts gives what the decimal image gives.
+  const std::size_t exact_length = compiled.FormatWithoutFixedDecimals(value, seps, out.get());
+  Check(text == std::string(out.get(), exact_length));
   Check(rtl::FloatToStr(value, seps).size() <= rtl::kResultLimit);
 
   const rtl::FloatPattern::WideResult wide = compiled.FormatWide(value, seps, {}, out.get());

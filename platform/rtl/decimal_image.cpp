@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "rtl/big_unsigned.h"
+#include "rtl/decimal_digits.h"
+#include "rtl/rounding_to_decimals.h"
 
 namespace rtl {
 
@@ -163,43 +165,17 @@ int TrailingZeroDigits(std::uint64_t word) {
   return zeros;
 }
 
-// The image for a few DECIMALS of an ordinary amount, without building all 18 digits. Let
-// W = |VALUE| x 10^(DECIMALS+1) = N + fraction with N below 10^15. On that scale the 18-digit
-// step rounds to a grid of 10^(digits(N) - 18), at most 10^-3, on which N and N + 1 lie: so it
-// gives a value whose integer part is N + 1 when W lies less than half a grid step below N + 1,
-// and N otherwise (nearer to W than any other point, and W itself is at least N). The cut is
-// then that integer / 10, half up on its last digit. False leaves every other value (and an
-// exact tie on the grid) to the general way; PRECISION of 15 or more never limits such a value.
+// The image for a few DECIMALS of an ordinary amount, from RoundToDecimalsQuickly; PRECISION of
+// 15 or more never limits such a value (it has at most 14 digits).
 bool FixedDecimalsQuickly(const UnpackedExtended& u, int precision, int decimals,
                           DecimalImage& image) {
-  constexpr int kMaxFastDecimals = 8;
-  constexpr std::uint64_t kLimit = 1000000000000000ULL;  // 10^15
-  if (decimals < 0 || decimals > kMaxFastDecimals || precision < 15) return false;
-  const int r = -u.exponent;  // |VALUE| = significand / 2^r
-  if (r <= 0 || r > 76) return false;  // keeps the products below within 128 bits
-  const u128 scaled = u128{u.significand} * static_cast<std::uint64_t>(kPowers.pow10[decimals + 1]);
-  const u128 whole = scaled >> r;
-  if (whole >= kLimit) return false;
-  auto t = static_cast<std::uint64_t>(whole);
-  const u128 one = u128{1} << r;
-  const u128 below_next = one - (scaled & (one - 1));  // N + 1 - W, in units of 2^-r
-  if (below_next * 200 <= one) {  // within 0.005 of N + 1: is it within half a grid step?
-    if (t == 0) return false;
-    int digits = 1;
-    while (digits < 15 && t >= static_cast<std::uint64_t>(kPowers.pow10[digits])) ++digits;
-    // Half a step is 10^(digits - 18) / 2: compare 2 x (N + 1 - W) x 10^(18 - digits) with 1.
-    const u128 twice = below_next * 2 * static_cast<std::uint64_t>(kPowers.pow10[18 - digits]);
-    if (twice == one) return false;  // a tie: left to the exact way
-    if (twice < one) ++t;
-  }
-  std::uint64_t kept = t / 10 + (t % 10 >= 5 ? 1 : 0);  // in units of 10^-DECIMALS
+  std::uint64_t kept = 0;  // in units of 10^-DECIMALS
+  if (precision < 15 || !RoundToDecimalsQuickly(u, decimals, kept)) return false;
   if (kept == 0) return true;  // the zero image
   // The digits: both halves of sixteen at once, shifted in registers so that the last LENGTH
   // come first, and one fixed-size copy (the bytes after them are never read: the image has
   // COUNT digits). The trailing zeros are counted from the words, not read back from memory.
-  const int bits = 64 - __builtin_clzll(kept);
-  int length = ((bits * 1233) >> 12) + 1;  // bits x log10(2), rounded up: at most one too many
-  if (kept < static_cast<std::uint64_t>(kPowers.pow10[length - 1])) --length;
+  const int length = DecimalDigitCount(kept);
   const std::uint64_t high = EightDigits(static_cast<std::uint32_t>(kept / 100000000));
   const std::uint64_t low = EightDigits(static_cast<std::uint32_t>(kept % 100000000));
   if constexpr (std::endian::native == std::endian::little) {

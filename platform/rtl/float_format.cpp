@@ -16,6 +16,8 @@ constexpr int kPatternPrecision = 18;
 // Exponent digits a pattern can ask for.
 constexpr int kMaxExponentDigits = 4;
 
+static_assert(FixedDecimalsWriter::kMaxWrite <= kResultLimit);
+
 // Appends to a result buffer of kResultLimit characters; whatever does not fit is dropped.
 class ResultWriter {
  public:
@@ -151,6 +153,21 @@ FloatPattern::FloatPattern(std::string_view pattern) {
     if (i >= length) break;
     ++i;  // the ";"
   }
+
+  // The usual amounts take the fixed-decimals way, with Write's choice of section.
+  for (int s = 0; s < section_count_; ++s) {
+    const Section& section = sections_[s];
+    if (!section.simple) continue;
+    fixed_.AddSection(s, section.digit_count - section.decimal_index, section.required_integer,
+                      section.required_fraction, section.grouping,
+                      std::string_view(literals_ + section.prefix, section.prefix_length),
+                      std::string_view(literals_ + section.suffix, section.suffix_length));
+  }
+  fixed_.ChooseSections(SectionOrFirst(1), SectionOrFirst(2));
+}
+
+int FloatPattern::SectionOrFirst(int index) const {
+  return index < section_count_ && !sections_[index].Empty() ? index : 0;
 }
 
 void FloatPattern::ScanSection(Section& section) const {
@@ -365,13 +382,20 @@ std::size_t FloatPattern::WriteSection(const Section& section, const DecimalImag
   return w.Length();
 }
 
-std::size_t FloatPattern::Format(Extended value, Separators seps, char* out) const {
+std::size_t FloatPattern::FormatWithoutFixedDecimals(Extended value, Separators seps,
+                                                     char* out) const {
   return Write(value, seps, Decoration{}, /*wide=*/false, out, nullptr);
 }
 
 FloatPattern::WideResult FloatPattern::FormatWide(Extended value, Separators seps,
                                                   Decoration decoration, char* out) const {
   WideResult result{0, false};
+  // The fixed-decimals way writes only values far below 1E18 and far within the limit, where
+  // the wide result is Format's.
+  if (decoration.grouping && decoration.decimals &&
+      fixed_.TryWrite(value, seps, out, result.length)) {
+    return result;
+  }
   Write(value, seps, decoration, /*wide=*/true, out, &result);
   return result;
 }
@@ -385,11 +409,8 @@ std::size_t FloatPattern::Write(Extended value, Separators seps, Decoration deco
   };
   std::size_t* const wanted = result != nullptr ? &result->length : nullptr;
   const bool zero = value.IsFinite() && value.significand == 0;
-  int index = zero && !value.SignBit() ? 2 : (value.SignBit() ? 1 : 0);
-  if (index >= section_count_ || sections_[index].Empty()) {
-    index = 0;
-    if (sections_[0].Empty()) return general();
-  }
+  int index = SectionOrFirst(zero && !value.SignBit() ? 2 : (value.SignBit() ? 1 : 0));
+  if (sections_[index].Empty()) return general();
   const Section* section = &sections_[index];
   const bool whole = !decoration.decimals && !section->scientific;
   const DecimalImage image =
@@ -406,8 +427,8 @@ std::size_t FloatPattern::Write(Extended value, Separators seps, Decoration deco
     return general();
   }
   if (image.IsZero()) {
-    index = section_count_ > 2 && !sections_[2].Empty() ? 2 : 0;
-    if (index == 0 && sections_[0].Empty()) return general();
+    index = SectionOrFirst(2);
+    if (sections_[index].Empty()) return general();
     section = &sections_[index];
   }
   // Only the first section shows the sign itself; the others carry it in their own characters.

@@ -7,15 +7,12 @@
 #include <string_view>
 
 #include "rtl/extended.h"
+#include "rtl/fixed_decimals_writer.h"
+#include "rtl/separators.h"
 
 namespace rtl {
 
 struct DecimalImage;
-
-struct Separators {
-  char decimal = '.';
-  char thousands = ',';
-};
 
 // Results of both conversions are held in at most this many characters.
 inline constexpr std::size_t kResultLimit = 255;
@@ -34,6 +31,9 @@ class FloatPattern {
   // how many were written.
   std::size_t Format(Extended value, Separators seps, char* out) const;
   std::string Format(Extended value, Separators seps) const;
+  // As Format, always through the decimal image: the reference the fixed-decimals way of the
+  // usual amounts is checked against.
+  std::size_t FormatWithoutFixedDecimals(Extended value, Separators seps, char* out) const;
 
   // What FormatWide may leave out of a result so that it fits.
   struct Decoration {
@@ -75,6 +75,8 @@ class FloatPattern {
   // Format and FormatWide.
   std::size_t Write(Extended value, Separators seps, Decoration decoration, bool wide, char* out,
                     WideResult* result) const;
+  // INDEX if that section exists and is not empty, else the first.
+  int SectionOrFirst(int index) const;
   void ScanSection(Section& section) const;
   void CompileSimple(Section& section, std::size_t& literal_end);
   // Both write at most kResultLimit characters and return how many; WANTED, when given, gets
@@ -91,7 +93,14 @@ class FloatPattern {
   std::uint8_t length_ = 0;
   std::uint8_t section_count_ = 0;
   Section sections_[3];
+  FixedDecimalsWriter fixed_;
 };
+
+inline std::size_t FloatPattern::Format(Extended value, Separators seps, char* out) const {
+  std::size_t length = 0;
+  if (fixed_.TryWrite(value, seps, out, length)) return length;
+  return FormatWithoutFixedDecimals(value, seps, out);
+}
 
 // Formats VALUE with PATTERN (at most the first kPatternLimit characters, a NUL ends it earlier).
 std::string FormatFloat(std::string_view pattern, Extended value, Separators seps);

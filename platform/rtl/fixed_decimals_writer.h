@@ -1,0 +1,66 @@
+// The usual way of pattern formatting: an ordinary amount under a section that is literal text
+// around one run of "#0.,", such as "#,##0.00" or "($#,##0.00)". The amount is rounded straight
+// to the section's decimals as a whole number (RoundToDecimalsQuickly, the same two roundings as
+// the decimal image) and written from that number with a three-digit table, without building
+// the image. Whatever this way leaves (zero, large and tiny magnitudes, ties of the 18-digit
+// step, other sections) FloatPattern writes its general way, with the same result.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "rtl/extended.h"
+#include "rtl/separators.h"
+
+namespace rtl {
+
+class FixedDecimalsWriter {
+ public:
+  // Literal text before or after the digits that this way copies; longer texts are left to the
+  // general way.
+  static constexpr std::size_t kMaxLiteral = 16;
+  // Required integer places ("0000.00") this way writes at most.
+  static constexpr int kMaxIntegerPlaces = 15;
+  // The longest text TryWrite writes: a sign, the two literals and the number with its
+  // separators (room for kMaxIntegerPlaces, their thousands separators, the point and the
+  // decimals), some of it scratch beyond the returned length.
+  static constexpr std::size_t kMaxWrite = 1 + 2 * kMaxLiteral + 32;
+
+  // Section INDEX (0 to 2) of the pattern, a simple one: DECIMALS placeholders after the
+  // point, the integer and fraction places always written, grouping on or off, and the literal
+  // texts (quotes removed) before and after the run. A section too large for this way, or one
+  // never given, is left to the general way.
+  void AddSection(int index, int decimals, int required_integer, int required_fraction,
+                  bool grouping, std::string_view prefix, std::string_view suffix);
+  // The sections that values with the sign bit set use, and values that round to zero, after
+  // the pattern's rules for missing and empty sections.
+  void ChooseSections(int negative, int zero);
+
+  // Writes VALUE as FloatPattern::Format writes it (to at most kMaxWrite bytes of OUT) and sets
+  // LENGTH; false, with nothing decided, for a value left to the general way.
+  bool TryWrite(Extended value, Separators seps, char* out, std::size_t& length) const;
+
+ private:
+  struct Section {
+    bool usable = false;
+    bool grouping = false;
+    std::uint8_t decimals = 0;
+    std::uint8_t required_integer = 0;
+    std::uint8_t required_fraction = 0;
+    std::uint8_t prefix_length = 0;
+    std::uint8_t suffix_length = 0;
+    char prefix[kMaxLiteral] = {};  // copied whole, used for PREFIX_LENGTH
+    char suffix[kMaxLiteral] = {};
+  };
+
+  // SCALED (units of 10^-decimals) under SECTION, "-" first when MINUS; returns the length.
+  static std::size_t Write(const Section& section, std::uint64_t scaled, bool minus,
+                           Separators seps, char* out);
+
+  Section sections_[3];
+  std::uint8_t negative_ = 0;
+  std::uint8_t zero_ = 0;
+};
+
+}  // namespace rtl
