@@ -15,14 +15,24 @@ constexpr std::string_view kBadRequest = "bad request";
 constexpr std::size_t kReadChunk = 1 << 16;
 constexpr std::size_t kWriteThreshold = 1 << 16;
 
+// Answers up to this long are escaped on the stack and appended in one go; longer ones (only
+// error messages that quote a long field) directly.
+constexpr std::size_t kShortAnswer = 512;
+constexpr std::size_t kLongestTag = 6;  // "error\t"
+
 void AppendAnswer(bool ok, std::string_view text, std::string& out) {
-  if (ok) {
-    out.append("ok\t", 3);
-  } else {
-    out.append("error\t", 6);
+  const std::string_view tag = ok ? std::string_view("ok\t") : std::string_view("error\t");
+  if (text.size() > kShortAnswer) {
+    out.append(tag);
+    rtl::AppendEscaped(text, out);
+    out += '\n';
+    return;
   }
-  rtl::AppendEscaped(text, out);
-  out += '\n';
+  char line[kLongestTag + rtl::MaxEscapedLength(kShortAnswer) + 1];
+  std::memcpy(line, tag.data(), tag.size());
+  char* end = rtl::WriteEscaped(text, line + tag.size());
+  *end++ = '\n';
+  out.append(line, static_cast<std::size_t>(end - line));
 }
 
 bool WriteAll(int fd, std::string& buffer, std::ostream& diagnostics) {
@@ -43,6 +53,7 @@ bool WriteAll(int fd, std::string& buffer, std::ostream& diagnostics) {
 }  // namespace
 
 void BatchAnswerer::Answer(std::string_view line, std::string& out) {
+  const std::string_view whole = line;
   std::string_view raw[kMaxFields];
   std::size_t count = 0;
   for (;;) {
@@ -60,9 +71,11 @@ void BatchAnswerer::Answer(std::string_view line, std::string& out) {
   // it the wrong number of fields, is a bad request whatever its arguments hold.
   // A field without a backslash has nothing to decode and is used in place; the others are
   // decoded into FIELDS_.
+  // One search of the whole line tells whether any field has a backslash at all.
+  const bool any_escape = whole.find('\\') != std::string_view::npos;
   std::string_view decoded[kMaxFields];
   auto decode = [&](std::size_t i) {
-    if (raw[i].find('\\') == std::string_view::npos) {
+    if (!any_escape || raw[i].find('\\') == std::string_view::npos) {
       decoded[i] = raw[i];
       return true;
     }

@@ -23,6 +23,9 @@ constexpr std::array<RequestInfo, 9> kRequests{{
     {"sum", "TEXT1 TEXT2", 2, &RequestRunner::Sum},
 }};
 
+constexpr std::size_t kDisplayRequest = 5;
+static_assert(kRequests[kDisplayRequest].name == "display");
+
 // A field's text, as reading the control yields it: at most its first 255 characters.
 std::string_view FieldText(std::string_view text) {
   return text.substr(0, kAmountTextLimit);
@@ -50,9 +53,11 @@ bool ConvertNumber(std::string_view number, char decimal_separator, rtl::Extende
 }  // namespace
 
 const RequestInfo* FindRequest(std::string_view name) {
+  // Size and first letter first: one comparison of the whole name per line, not one per
+  // request of that length; "display", the usual batch request, is tried first.
+  const RequestInfo& usual = kRequests[kDisplayRequest];
+  if (name.size() == usual.name.size() && name == usual.name) return &usual;
   for (const RequestInfo& request : kRequests) {
-    // Size and first letter first: one comparison of the whole name per line, not one per
-    // request of that length.
     if (request.name.size() == name.size() && request.name[0] == name[0] && request.name == name)
       return &request;
   }
@@ -140,16 +145,23 @@ bool RequestRunner::Sum(std::span<const std::string_view> args, std::string& res
 }
 
 const rtl::FloatPattern& RequestRunner::CompiledPattern(std::string_view pattern) {
-  if (last_compiled_ != nullptr && pattern == last_pattern_) return *last_compiled_;
+  for (const RecentPattern& recent : recent_) {
+    if (recent.compiled != nullptr && recent.text == pattern) return *recent.compiled;
+  }
   auto found = patterns_.find(std::string(pattern));
   if (found == patterns_.end()) {
-    if (patterns_.size() >= kPatternCacheSize) patterns_.clear();
+    if (patterns_.size() >= kPatternCacheSize) {
+      patterns_.clear();
+      for (RecentPattern& recent : recent_) recent.compiled = nullptr;
+    }
     found =
         patterns_.emplace(std::string(pattern), std::make_unique<rtl::FloatPattern>(pattern)).first;
   }
-  last_pattern_.assign(pattern);
-  last_compiled_ = found->second.get();
-  return *last_compiled_;
+  RecentPattern& slot = recent_[next_recent_];
+  next_recent_ = (next_recent_ + 1) % kRecentPatterns;
+  slot.text.assign(pattern);
+  slot.compiled = found->second.get();
+  return *slot.compiled;
 }
 
 void RequestRunner::FormatWith(std::string_view pattern, rtl::Extended value, std::string& result) {

@@ -49,10 +49,18 @@ class RequestRunner {
   const rtl::FloatPattern& CompiledPattern(std::string_view pattern);
   void FormatWith(std::string_view pattern, rtl::Extended value, std::string& result);
 
+  // The patterns used last, looked up without building a key: a batch often takes turns
+  // among a few.
+  struct RecentPattern {
+    std::string text;
+    const rtl::FloatPattern* compiled = nullptr;
+  };
+  static constexpr std::size_t kRecentPatterns = 8;
+
   rtl::Separators separators_;
   std::unordered_map<std::string, std::unique_ptr<rtl::FloatPattern>> patterns_;
-  std::string last_pattern_;
-  const rtl::FloatPattern* last_compiled_ = nullptr;
+  RecentPattern recent_[kRecentPatterns];
+  std::size_t next_recent_ = 0;  // the entry a new pattern replaces
 };
 
 }  // namespace coinfold::fmt

@@ -18,7 +18,7 @@ std::string BadEscape(std::string_view escape) {
 
 }  // namespace
 
-// Both directions copy the runs between escapes in one append: nearly every text has none.
+// Decoding copies the runs between escapes in one append: nearly every text has none.
 bool UnescapeText(std::string_view text, std::string& out, std::string& error) {
   out.clear();
   std::size_t i = 0;
@@ -69,26 +69,31 @@ bool NeedsEscape(unsigned char byte) { return kEscaped.of[byte]; }
 }  // namespace
 
 void AppendEscaped(std::string_view text, std::string& out) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    std::size_t run = i;
-    while (run < text.size() && !NeedsEscape(static_cast<unsigned char>(text[run]))) ++run;
-    out.append(text.data() + i, run - i);
-    if (run == text.size()) return;
-    const char c = text[run];
+  const std::size_t start = out.size();
+  out.resize(start + MaxEscapedLength(text.size()));
+  out.resize(static_cast<std::size_t>(WriteEscaped(text, out.data() + start) - out.data()));
+}
+
+char* WriteEscaped(std::string_view text, char* out) {
+  for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      default: {
-        const char hex[4] = {'\\', 'x', kHexDigits[byte >> 4], kHexDigits[byte & 0xF]};
-        out.append(hex, 4);
-      }
+    if (!NeedsEscape(byte)) {
+      *out++ = c;
+      continue;
     }
-    i = run + 1;
+    *out++ = '\\';
+    switch (c) {
+      case '\\': *out++ = '\\'; break;
+      case '\t': *out++ = 't'; break;
+      case '\n': *out++ = 'n'; break;
+      case '\r': *out++ = 'r'; break;
+      default:
+        *out++ = 'x';
+        *out++ = kHexDigits[byte >> 4];
+        *out++ = kHexDigits[byte & 0xF];
+    }
   }
+  return out;
 }
 
 std::string EscapeText(std::string_view text) {
