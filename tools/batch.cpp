@@ -12,8 +12,8 @@ namespace coinfold::fmt {
 namespace {
 
 constexpr std::string_view kBadRequest = "bad request";
-constexpr std::size_t kReadChunk = 1 << 16;
-constexpr std::size_t kWriteThreshold = 1 << 16;
+constexpr std::size_t kReadChunk = 1 << 20;
+constexpr std::size_t kWriteThreshold = 1 << 20;
 
 // Answers up to this long are escaped on the stack and appended in one go; longer ones (only
 // error messages that quote a long field) directly.

@@ -110,12 +110,12 @@ bool RequestRunner::Format(std::span<const std::string_view> args, std::string& 
 }
 
 bool RequestRunner::Display(std::span<const std::string_view> args, std::string& result) {
-  // What the field shows, which differs from the pattern formatting of "format" from 1E18 on.
-  char text[rtl::kResultLimit];
-  const std::size_t length =
-      DisplayText(CompiledPattern(StoredPattern(args[0])),
-                  AmountValue(FieldText(args[1]), separators_.decimal), separators_, text);
-  result.assign(text, length);
+  // What the field shows, which differs from the pattern formatting of "format" from 1E18 on;
+  // written straight into RESULT, whose storage a batch reuses from line to line.
+  result.resize(rtl::kResultLimit);
+  result.resize(DisplayText(CompiledPattern(StoredPattern(args[0])),
+                            AmountValue(FieldText(args[1]), separators_.decimal), separators_,
+                            result.data()));
   return true;
 }
 

@@ -1,5 +1,8 @@
 #include "rtl/escape.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace rtl {
 namespace {
 
@@ -74,8 +77,29 @@ void AppendEscaped(std::string_view text, std::string& out) {
   out.resize(static_cast<std::size_t>(WriteEscaped(text, out.data() + start) - out.data()));
 }
 
+namespace {
+// Whether any of the 8 bytes of W is one AppendEscaped escapes: below 0x20, 0x7F or a
+// backslash (each test is exact for the word as a whole, which is all that is asked).
+bool AnyEscapedByte(std::uint64_t w) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+  const auto has_zero = [](std::uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
+  const bool below_space = ((w - kOnes * 0x20) & ~w & kHighs) != 0;
+  return below_space || has_zero(w ^ (kOnes * 0x7F)) || has_zero(w ^ (kOnes * '\\'));
+}
+}  // namespace
+
 char* WriteEscaped(std::string_view text, char* out) {
-  for (const char c : text) {
+  // Eight bytes at a time while none of them needs an escape: nearly every text.
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, text.data() + i, 8);
+    if (AnyEscapedByte(w)) break;
+    std::memcpy(out, &w, 8);
+    out += 8;
+  }
+  for (const char c : text.substr(i)) {
     const auto byte = static_cast<unsigned char>(c);
     if (!NeedsEscape(byte)) {
       *out++ = c;

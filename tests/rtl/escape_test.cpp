@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -43,6 +45,19 @@ TEST(Escapes, EscapesBackslashAndControlBytesOnly) {
   EXPECT_EQ(Escaped("a\\b\tc\nd\re"), R"([a\\b\tc\nd\re)");
   EXPECT_EQ(Escaped(std::string("\0\x01\x1F\x7F", 4)), R"([\x00\x01\x1F\x7F)");
   EXPECT_EQ(Escaped("\x80\xA0\xFF $(1,234.50)"), "[\x80\xA0\xFF $(1,234.50)");
+}
+
+// Long texts go eight bytes at a time until a word holds a byte to escape: each such byte,
+// and its neighbours that need none (0x1F/0x20, 0x7E/0x80, 0x5B/0x5D), at every place.
+TEST(Escapes, AByteToEscapeIsFoundAtEveryPlaceOfALongText) {
+  const std::string plain = "\x80\xFF ~ []{}\x7E\x20 ok, fine";  // 20 bytes, none escaped
+  for (const auto& [byte, escape] : std::vector<std::pair<char, std::string>>{
+           {'\0', "\\x00"}, {'\x1F', "\\x1F"}, {'\x7F', "\\x7F"}, {'\\', "\\\\"}, {'\t', "\\t"}}) {
+    for (std::size_t at = 0; at <= plain.size(); ++at) {
+      const std::string text = plain.substr(0, at) + byte + plain.substr(at);
+      EXPECT_EQ(Escaped(text), "[" + plain.substr(0, at) + escape + plain.substr(at)) << at;
+    }
+  }
 }
 
 TEST(Escapes, EveryByteRoundTrips) {
