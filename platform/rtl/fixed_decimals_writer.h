@@ -22,9 +22,9 @@ class FixedDecimalsWriter {
   static constexpr std::size_t kMaxLiteral = 16;
   // Required integer places ("0000.00") this way writes at most.
   static constexpr int kMaxIntegerPlaces = 15;
-  // The longest text TryWrite writes: a sign, the two literals and the number with its
-  // separators (room for kMaxIntegerPlaces, their thousands separators, the point and the
-  // decimals), some of it scratch beyond the returned length.
+  // The most bytes TryWrite writes: a sign, the two literals (copied whole) and the number's
+  // fixed-size copy of 32 bytes (room for kMaxIntegerPlaces, their thousands separators, the
+  // point and the decimals); the bytes beyond the returned length mean nothing.
   static constexpr std::size_t kMaxWrite = 1 + 2 * kMaxLiteral + 32;
 
   // Section INDEX (0 to 2) of the pattern, a simple one: DECIMALS placeholders after the

@@ -23,8 +23,8 @@ inline constexpr int kMaxQuickDecimals = 8;
 // gives a value whose integer part is N + 1 when W lies less than half a grid step below N + 1,
 // and N otherwise (nearer to W than any other point, and W itself is at least N). The cut is
 // then that integer / 10, half up on its last digit. W is never exactly half a step below
-// N + 1: that distance, 1 / (2 x 10^m) with m >= 3, is no multiple of a power of two, and
-// N + 1 - W is.
+// N + 1, so no tie arises: that distance, 1 / (2 x 10^m) with m >= 3, has 5^m in its
+// denominator, and N + 1 - W is a whole number of 2^-r.
 inline bool RoundToDecimalsQuickly(const UnpackedExtended& u, int decimals,
                                    std::uint64_t& scaled) {
   constexpr std::uint64_t kLimit = 1000000000000000ULL;  // 10^15
