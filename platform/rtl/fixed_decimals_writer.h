@@ -11,6 +11,8 @@
 #include <string_view>
 
 #include "rtl/extended.h"
+#include "rtl/extended_bits.h"
+#include "rtl/rounding_to_decimals.h"
 #include "rtl/separators.h"
 
 namespace rtl {
@@ -62,5 +64,27 @@ class FixedDecimalsWriter {
   std::uint8_t negative_ = 0;
   std::uint8_t zero_ = 0;
 };
+
+// Inline: the usual amount then costs its caller one call, to Write.
+inline bool FixedDecimalsWriter::TryWrite(Extended value, Separators seps, char* out,
+                                          std::size_t& length) const {
+  // Zero picks its section by its sign before any rounding: the general way.
+  if (value.significand == 0) return false;
+  const UnpackedExtended u = Unpack(value);  // infinities and NaNs: too large, left too
+  const int index = u.negative ? negative_ : 0;
+  const Section* section = &sections_[index];
+  std::uint64_t scaled = 0;
+  if (!section->usable || !RoundToDecimalsQuickly(u, section->decimals, scaled)) return false;
+  // Only the first section shows the sign itself; a value that rounds to zero shows none, in
+  // the zero section.
+  bool minus = u.negative && index == 0;
+  if (scaled == 0) {
+    section = &sections_[zero_];
+    if (!section->usable) return false;
+    minus = false;
+  }
+  length = Write(*section, scaled, minus, seps, out);
+  return true;
+}
 
 }  // namespace rtl
