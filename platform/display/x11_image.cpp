@@ -37,7 +37,13 @@ bool ShmAvailable(::Display* dpy) { return XShmQueryExtension(dpy) == True; }
 Image::Image(::Display* dpy, Visual* visual, int depth, bool try_shm)
     : dpy_(dpy), visual_(visual), depth_(depth), try_shm_(try_shm && ShmAvailable(dpy)) {}
 
-Image::~Image() { Release(); }
+Image::~Image() {
+  Release();
+  if (stage_image_) {
+    XDestroyImage(stage_image_);
+    DetachSegment(stage_);
+  }
+}
 
 void Image::Release() {
   if (!image_) return;
@@ -46,10 +52,8 @@ void Image::Release() {
     XDestroyImage(image_);
     borrowed_ = false;
   } else if (shm_attached_) {
-    XShmDetach(dpy_, &shm_);
-    XSync(dpy_, False);
     XDestroyImage(image_);  // frees the XImage only; the segment is ours
-    shmdt(shm_.shmaddr);
+    DetachSegment(shm_);
     shm_attached_ = false;
   } else {
     XDestroyImage(image_);  // frees the malloc'd pixels too
@@ -57,33 +61,43 @@ void Image::Release() {
   image_ = nullptr;
 }
 
+// A shared segment of BYTES attached on both sides, or false (and no segment) when that cannot
+// be had; shared memory is then not tried again on this connection.
+bool Image::AttachSegment(XShmSegmentInfo& seg, std::size_t bytes) {
+  seg.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+  if (seg.shmid < 0) return try_shm_ = false;
+  seg.shmaddr = static_cast<char*>(shmat(seg.shmid, nullptr, 0));
+  shmctl(seg.shmid, IPC_RMID, nullptr);  // goes away once both sides detach
+  if (seg.shmaddr == reinterpret_cast<char*>(-1)) return try_shm_ = false;
+  seg.readOnly = False;
+  g_trapped_error = 0;
+  XSync(dpy_, False);
+  auto* old = XSetErrorHandler(TrapError);
+  const bool attached = XShmAttach(dpy_, &seg) && (XSync(dpy_, False), g_trapped_error == 0);
+  XSetErrorHandler(old);
+  if (!attached) {
+    shmdt(seg.shmaddr);
+    try_shm_ = false;
+  }
+  return attached;
+}
+
+void Image::DetachSegment(XShmSegmentInfo& seg) {
+  XShmDetach(dpy_, &seg);
+  XSync(dpy_, False);
+  shmdt(seg.shmaddr);
+}
+
 bool Image::CreateShm(int w, int h) {
   image_ = XShmCreateImage(dpy_, visual_, unsigned(depth_), ZPixmap, nullptr, &shm_,
                            unsigned(w), unsigned(h));
   if (!image_) return false;
-  shm_.shmid = shmget(IPC_PRIVATE, std::size_t(image_->bytes_per_line) * std::size_t(h),
-                      IPC_CREAT | 0600);
-  if (shm_.shmid < 0) {
+  if (!AttachSegment(shm_, std::size_t(image_->bytes_per_line) * std::size_t(h))) {
     XDestroyImage(image_);
     image_ = nullptr;
     return false;
   }
-  shm_.shmaddr = image_->data = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
-  shm_.readOnly = False;
-  g_trapped_error = 0;
-  XSync(dpy_, False);
-  auto* old = XSetErrorHandler(TrapError);
-  const bool attached = XShmAttach(dpy_, &shm_) && (XSync(dpy_, False), g_trapped_error == 0);
-  XSetErrorHandler(old);
-  shmctl(shm_.shmid, IPC_RMID, nullptr);  // goes away once both sides detach
-  if (!attached) {
-    shmdt(shm_.shmaddr);
-    image_->data = nullptr;
-    XDestroyImage(image_);
-    image_ = nullptr;
-    try_shm_ = false;  // do not try again on this connection
-    return false;
-  }
+  image_->data = shm_.shmaddr;
   shm_attached_ = true;
   return true;
 }
@@ -163,9 +177,54 @@ void Image::Invert(const gdi::Rect& part) {
 void Image::Put(::Window window, GC gc, const gdi::Surface& surface, const gdi::Rect& part) {
   if (!borrowed_) return PutPart(window, gc, part);
   if (surface.width != width_ || surface.height != height_) return;
+  if (PutStaged(window, gc, surface, part)) return;
   image_->data = reinterpret_cast<char*>(const_cast<std::uint32_t*>(surface.pixels.data()));
   PutPart(window, gc, part);  // XPutImage has sent the rows once it returns
   image_->data = nullptr;
+}
+
+// A small part (a keystroke's fields) goes through the staging segment: the server takes the
+// pixels from shared memory, sparing the copy into the request, the socket's two copies and the
+// server's read of them. Whole frames still go as requests, so that only the staging segment's
+// first pages are ever touched, not a second window's worth of memory.
+bool Image::PutStaged(::Window window, GC gc, const gdi::Surface& surface,
+                      const gdi::Rect& part) {
+  const gdi::Rect r = gdi::Intersect(part, gdi::Rect{0, 0, width_, height_});
+  const std::size_t row_bytes = std::size_t(r.Width()) * 4;
+  const std::size_t bytes = row_bytes * std::size_t(std::max(r.Height(), 0));
+  if (!try_shm_ || r.IsEmpty() || bytes > kStageBytes) return false;
+  if (!stage_image_) {
+    stage_image_ = XShmCreateImage(dpy_, visual_, unsigned(depth_), ZPixmap, nullptr, &stage_,
+                                   1, 1);
+    if (!stage_image_) return false;
+    if (!AttachSegment(stage_, kStageBytes)) {
+      XDestroyImage(stage_image_);
+      stage_image_ = nullptr;
+      return false;
+    }
+  }
+  // The server reads a put's pixels when it runs the put. Every event carries the number of the
+  // last request run, so by the next keystroke the whole segment is known to be free again;
+  // only a burst of puts faster than that waits for the server.
+  if (LastKnownRequestProcessed(dpy_) >= stage_serial_) stage_used_ = 0;
+  if (stage_used_ + bytes > kStageBytes) {
+    XSync(dpy_, False);
+    stage_used_ = 0;
+  }
+  char* dst = stage_.shmaddr + stage_used_;
+  for (int y = r.top; y < r.bottom; ++y)
+    std::memcpy(dst + std::size_t(y - r.top) * row_bytes,
+                surface.pixels.data() + std::ptrdiff_t(y) * surface.width + r.left, row_bytes);
+  stage_image_->data = dst;
+  stage_image_->width = r.Width();
+  stage_image_->height = r.Height();
+  stage_image_->bytes_per_line = int(row_bytes);
+  XShmPutImage(dpy_, window, gc, stage_image_, 0, 0, r.left, r.top, unsigned(r.Width()),
+               unsigned(r.Height()), False);
+  stage_serial_ = NextRequest(dpy_) - 1;
+  stage_used_ += bytes;
+  stage_image_->data = stage_.shmaddr;
+  return true;
 }
 
 void Image::PutInverted(::Window window, GC gc, const gdi::Surface& surface,

@@ -1,6 +1,7 @@
 // The pixels of one X window. When the visual holds pixels exactly as the surface does (32-bit
 // 0x00RRGGBB, the usual 24-bit desktop), the surface's own rows are sent: no second copy of the
-// window's pixels is kept (a window's worth of memory, touched in full by the first frame).
+// window's pixels is kept (a window's worth of memory, touched in full by the first frame); small
+// parts go through a shared staging segment instead, where the server offers MIT-SHM.
 // Other visuals get an XImage the size of the window's surface, converted pixel by pixel, in
 // shared memory (MIT-SHM) when the server allows it, else in ordinary memory sent with each put.
 #pragma once
@@ -8,6 +9,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "gdi/gdi.h"
@@ -40,8 +42,15 @@ class Image {
   void PutInverted(::Window window, GC gc, const gdi::Surface& surface, const gdi::Rect& r);
 
  private:
+  // Parts up to this size are sent from a shared staging segment (a keystroke's two fields
+  // come to about 44 KB, a whole window several hundred).
+  static constexpr std::size_t kStageBytes = 128 * 1024;
+
   void Release();
+  bool AttachSegment(XShmSegmentInfo& seg, std::size_t bytes);
+  void DetachSegment(XShmSegmentInfo& seg);
   bool CreateShm(int w, int h);
+  bool PutStaged(::Window window, GC gc, const gdi::Surface& surface, const gdi::Rect& r);
   void PutPart(::Window window, GC gc, const gdi::Rect& r);
   void Invert(const gdi::Rect& r);  // in the image's own pixels
 
@@ -55,6 +64,11 @@ class Image {
   bool direct_ = false;    // 32-bit pixels laid out as 0x00RRGGBB: rows as they are
   bool borrowed_ = false;  // direct_, and IMAGE_ is a header over the surface's rows
   int width_ = 0, height_ = 0;
+  // Direct visuals: the staging segment for small parts (see PutStaged).
+  XShmSegmentInfo stage_{};
+  XImage* stage_image_ = nullptr;
+  std::size_t stage_used_ = 0;      // bytes given to puts the server may not have run yet
+  unsigned long stage_serial_ = 0;  // the request number of the latest of those puts
 };
 
 // Whether the server offers shared-memory images at all.

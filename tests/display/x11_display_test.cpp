@@ -192,6 +192,37 @@ TEST_F(X11DisplayTest, ShowsTheSurfaceExactly) {
   EXPECT_EQ(surface->pixels[std::size_t(30 * surface->width + 30)], 0xFFFFFFu);  // the field
 }
 
+// Small parts presented one after another, more of them than fit in the shared staging memory
+// at once: each part reaches the server at its place, none overwritten by a later one.
+TEST_F(X11DisplayTest, ShowsABurstOfSmallPartsExactly) {
+  const gdi::Surface* shown = win::GetWindowSurface(hwnd_);
+  ASSERT_NE(shown, nullptr);
+  gdi::Surface changed = *shown;
+  // Twice over 16 parts of a quarter of the window each way: more than the staging memory.
+  const int w = changed.width / 4, h = changed.height / 4;
+  ASSERT_GT(std::size_t(w) * std::size_t(h) * 4 * 32, std::size_t(128 * 1024));
+  for (int part = 0; part < 32; ++part) {
+    const int left = (part % 4) * w, top = (part / 4 % 4) * h;
+    const win::RECT r{left, top, left + w, top + h};
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        changed.pixels[std::size_t(y * changed.width + x)] =
+            std::uint32_t(part * 0x0F0F0F + x * 0x010203 + y * 0x030201) & 0xFFFFFF;
+    display_->Present(hwnd_, changed, r);
+  }
+  XSync(peer_, False);
+  XImage* image = XGetImage(peer_, xwin_, 0, 0, unsigned(changed.width),
+                            unsigned(changed.height), AllPlanes, ZPixmap);
+  ASSERT_NE(image, nullptr);
+  long differing = 0;
+  for (int y = 0; y < changed.height; ++y)
+    for (int x = 0; x < changed.width; ++x)
+      if ((XGetPixel(image, x, y) & 0xFFFFFF) != changed.pixels[std::size_t(y * changed.width + x)])
+        ++differing;
+  XDestroyImage(image);
+  EXPECT_EQ(differing, 0);
+}
+
 // A 16-bit screen has pixels of another layout: the window gets an image of its own, each pixel
 // converted from the surface's by the visual's masks (rounded to the nearest level).
 class X11Display16Test : public X11DisplayTest {
