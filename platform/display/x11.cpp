@@ -113,6 +113,7 @@ struct X11Display::Impl {
   bool own_colormap = false;  // made for a visual other than the screen's default
   ::Window utility = 0;  // never mapped: owns the clipboard
   bool use_shm = true;
+  bool stage_parts = true;  // COINFOLD_X11_STAGING=0: every put in the request, as before
   int ppi = 96;
   int blink_ms = 530;
   Time last_time = CurrentTime;
@@ -194,7 +195,7 @@ TopWindow& X11Display::Impl::Create(HWND hwnd) {
                          &attrs);
   by_xwin[t.xwin] = hwnd;
   t.gc = XCreateGC(dpy, t.xwin, 0, nullptr);
-  t.image = std::make_unique<x11::Image>(dpy, visual, depth, use_shm);
+  t.image = std::make_unique<x11::Image>(dpy, visual, depth, use_shm, stage_parts);
   t.image->Resize(t.width, t.height);
 
   XSetWMProtocols(dpy, t.xwin, &wm_delete, 1);
@@ -598,6 +599,8 @@ std::unique_ptr<X11Display> X11Display::Open(const X11Options& options, std::str
     return nullptr;
   }
   d.use_shm = options.use_shm;
+  if (const char* env = std::getenv("COINFOLD_X11_STAGING"); env && std::string(env) == "0")
+    d.stage_parts = false;
   d.blink_ms = rtl::WholeNumberFromEnvironment("COINFOLD_CARET_BLINK_MS", options.caret_blink_ms,
                                                0, kMaxEnvironmentMs, std::cerr);
 

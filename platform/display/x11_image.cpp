@@ -34,8 +34,12 @@ bool IsDirect(const XImage& image) {
 
 bool ShmAvailable(::Display* dpy) { return XShmQueryExtension(dpy) == True; }
 
-Image::Image(::Display* dpy, Visual* visual, int depth, bool try_shm)
-    : dpy_(dpy), visual_(visual), depth_(depth), try_shm_(try_shm && ShmAvailable(dpy)) {}
+Image::Image(::Display* dpy, Visual* visual, int depth, bool try_shm, bool stage_parts)
+    : dpy_(dpy),
+      visual_(visual),
+      depth_(depth),
+      try_shm_(try_shm && ShmAvailable(dpy)),
+      stage_parts_(stage_parts) {}
 
 Image::~Image() {
   Release();
@@ -192,7 +196,7 @@ bool Image::PutStaged(::Window window, GC gc, const gdi::Surface& surface,
   const gdi::Rect r = gdi::Intersect(part, gdi::Rect{0, 0, width_, height_});
   const std::size_t row_bytes = std::size_t(r.Width()) * 4;
   const std::size_t bytes = row_bytes * std::size_t(std::max(r.Height(), 0));
-  if (!try_shm_ || r.IsEmpty() || bytes > kStageBytes) return false;
+  if (!stage_parts_ || !try_shm_ || r.IsEmpty() || bytes > kStageBytes) return false;
   if (!stage_image_) {
     stage_image_ = XShmCreateImage(dpy_, visual_, unsigned(depth_), ZPixmap, nullptr, &stage_,
                                    1, 1);

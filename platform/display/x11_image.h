@@ -18,7 +18,9 @@ namespace display::x11 {
 
 class Image {
  public:
-  Image(::Display* dpy, Visual* visual, int depth, bool try_shm);
+  // TRY_SHM: MIT-SHM where the server offers it; STAGE_PARTS: small parts of a direct visual's
+  // puts go through the staging segment (see PutStaged) rather than in the request.
+  Image(::Display* dpy, Visual* visual, int depth, bool try_shm, bool stage_parts = true);
   ~Image();
   Image(const Image&) = delete;
   Image& operator=(const Image&) = delete;
@@ -58,6 +60,7 @@ class Image {
   Visual* visual_;
   int depth_;
   bool try_shm_;
+  bool stage_parts_;
   XImage* image_ = nullptr;
   XShmSegmentInfo shm_{};
   bool shm_attached_ = false;
