@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "rtl/escape.h"
+#include "tools/field_split.h"
 
 namespace coinfold::fmt {
 namespace {
@@ -29,7 +30,10 @@ void AppendAnswer(bool ok, std::string_view text, std::string& out) {
     return;
   }
   char line[kLongestTag + rtl::MaxEscapedLength(kShortAnswer) + 1];
-  std::memcpy(line, tag.data(), tag.size());
+  // Both tags copied at a fixed length: one move, not a call; the bytes past the tag are
+  // overwritten by the text.
+  static_assert(kLongestTag <= 8);
+  std::memcpy(line, ok ? "ok\t\0\0\0\0\0" : "error\t\0\0", 8);
   char* end = rtl::WriteEscaped(text, line + tag.size());
   *end++ = '\n';
   out.append(line, static_cast<std::size_t>(end - line));
@@ -53,26 +57,19 @@ bool WriteAll(int fd, std::string& buffer, std::ostream& diagnostics) {
 }  // namespace
 
 void BatchAnswerer::Answer(std::string_view line, std::string& out) {
-  const std::string_view whole = line;
   std::string_view raw[kMaxFields];
-  std::size_t count = 0;
-  for (;;) {
-    const std::size_t tab = line.find('\t');
-    if (count == kMaxFields) {  // a fourth field: no request takes that many
-      AppendAnswer(false, kBadRequest, out);
-      return;
-    }
-    raw[count++] = line.substr(0, tab);
-    if (tab == std::string_view::npos) break;
-    line.remove_prefix(tab + 1);
+  const SplitLine split = SplitFields(line, raw, kMaxFields);
+  if (split.too_many) {  // a fourth field: no request takes that many
+    AppendAnswer(false, kBadRequest, out);
+    return;
   }
+  const std::size_t count = split.count;
 
   // The request and the field count are judged first: a line that names no request, or gives
   // it the wrong number of fields, is a bad request whatever its arguments hold.
   // A field without a backslash has nothing to decode and is used in place; the others are
-  // decoded into FIELDS_.
-  // One search of the whole line tells whether any field has a backslash at all.
-  const bool any_escape = whole.find('\\') != std::string_view::npos;
+  // decoded into FIELDS_. The split already tells whether the line has a backslash at all.
+  const bool any_escape = split.any_backslash;
   std::string_view decoded[kMaxFields];
   auto decode = [&](std::size_t i) {
     if (!any_escape || raw[i].find('\\') == std::string_view::npos) {
@@ -93,6 +90,12 @@ void BatchAnswerer::Answer(std::string_view line, std::string& out) {
       AppendAnswer(false, "field " + std::to_string(i + 1) + ": " + error_, out);
       return;
     }
+  }
+  if (RequestRunner::IsDisplay(*request)) {
+    char text[rtl::kResultLimit];
+    AppendAnswer(true, std::string_view(text, runner_.DisplayInto(decoded[1], decoded[2], text)),
+                 out);
+    return;
   }
   const bool ok = runner_.Run(*request, std::span(decoded + 1, count - 1), result_);
   AppendAnswer(ok, result_, out);

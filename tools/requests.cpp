@@ -110,13 +110,20 @@ bool RequestRunner::Format(std::span<const std::string_view> args, std::string& 
 }
 
 bool RequestRunner::Display(std::span<const std::string_view> args, std::string& result) {
-  // What the field shows, which differs from the pattern formatting of "format" from 1E18 on;
-  // written straight into RESULT, whose storage a batch reuses from line to line.
-  result.resize(rtl::kResultLimit);
-  result.resize(DisplayText(CompiledPattern(StoredPattern(args[0])),
-                            AmountValue(FieldText(args[1]), separators_.decimal), separators_,
-                            result.data()));
+  char text[rtl::kResultLimit];
+  result.assign(text, DisplayInto(args[0], args[1], text));
   return true;
+}
+
+std::size_t RequestRunner::DisplayInto(std::string_view pattern, std::string_view text,
+                                       char* out) {
+  // What the field shows, which differs from the pattern formatting of "format" from 1E18 on.
+  return DisplayText(CompiledPattern(StoredPattern(pattern)),
+                     AmountValue(FieldText(text), separators_.decimal), separators_, out);
+}
+
+bool RequestRunner::IsDisplay(const RequestInfo& request) {
+  return &request == &kRequests[kDisplayRequest];
 }
 
 bool RequestRunner::Sign(std::span<const std::string_view> args, std::string& result) {

@@ -44,6 +44,12 @@ class RequestRunner {
   bool Color(std::span<const std::string_view> args, std::string& result);
   bool Sum(std::span<const std::string_view> args, std::string& result);
 
+  // "display" without the answer string: writes what the field shows for PATTERN and TEXT to
+  // OUT (room for rtl::kResultLimit characters) and returns its length. The batch mode's usual
+  // request, so it is called directly rather than through Run.
+  std::size_t DisplayInto(std::string_view pattern, std::string_view text, char* out);
+  static bool IsDisplay(const RequestInfo& request);
+
  private:
   // PATTERN compiled once: a batch uses few distinct patterns for many lines.
   const rtl::FloatPattern& CompiledPattern(std::string_view pattern);
