@@ -8,6 +8,7 @@
 
 #include "rtl/escape.h"
 #include "tools/field_split.h"
+#include "tools/plain_answer.h"
 
 namespace coinfold::fmt {
 namespace {
@@ -92,9 +93,19 @@ void BatchAnswerer::Answer(std::string_view line, std::string& out) {
     }
   }
   if (RequestRunner::IsDisplay(*request)) {
-    char text[rtl::kResultLimit];
-    AppendAnswer(true, std::string_view(text, runner_.DisplayInto(decoded[1], decoded[2], text)),
-                 out);
+    // The answer line is built around the text in one buffer; a text with nothing to escape
+    // is appended as it stands, tag and LF included.
+    constexpr std::string_view kOkTag = "ok\t";
+    char answer[kOkTag.size() + rtl::kResultLimit + kPlainCheckSlack];
+    std::memcpy(answer, kOkTag.data(), kOkTag.size());
+    char* text = answer + kOkTag.size();
+    const std::size_t length = runner_.DisplayInto(decoded[1], decoded[2], text);
+    if (HoldsNoEscapedByte(text, length)) {
+      text[length] = '\n';
+      out.append(answer, kOkTag.size() + length + 1);
+    } else {
+      AppendAnswer(true, std::string_view(text, length), out);
+    }
     return;
   }
   const bool ok = runner_.Run(*request, std::span(decoded + 1, count - 1), result_);

@@ -24,7 +24,7 @@ namespace field_split_detail {
 inline bool EndField(std::string_view line, std::size_t pos, std::string_view* fields,
                      std::size_t limit, std::size_t& start, SplitLine& split) {
   if (split.count + 1 == limit) return false;
-  fields[split.count++] = line.substr(start, pos - start);
+  fields[split.count++] = std::string_view(line.data() + start, pos - start);
   start = pos + 1;
   return true;
 }
@@ -65,7 +65,7 @@ inline SplitLine SplitFields(std::string_view line, std::string_view* fields, st
       i += 16;
     }
     split.any_backslash = seen_backslash != 0;
-    fields[split.count++] = line.substr(start);
+    fields[split.count++] = std::string_view(data + start, size - start);
     return split;
   }
 #endif
@@ -76,7 +76,7 @@ inline SplitLine SplitFields(std::string_view line, std::string_view* fields, st
       return split;
     }
   }
-  fields[split.count++] = line.substr(start);
+  fields[split.count++] = std::string_view(data + start, size - start);
   return split;
 }
 
