@@ -149,5 +149,9 @@ TextMetrics GetTextMetrics(HFONT font);
 
 // Writes the part R of SURFACE to PATH as an RGB PNG. False, with a message, on failure.
 bool WritePng(const Surface& surface, const Rect& r, const std::string& path, std::string& error);
+// Writes WIDTH x HEIGHT pixels 0xAARRGGBB (row by row) to PATH as an RGBA PNG, written as
+// WritePng writes. False, with a message, on failure.
+bool WritePngWithAlpha(const std::vector<std::uint32_t>& argb, int width, int height,
+                       const std::string& path, std::string& error);
 
 }  // namespace gdi

@@ -2,48 +2,18 @@
 // DIR/SIZExSIZE/apps/NAME.png for each SIZE (a multiple of 32), from the icon of the sample's
 // main window as its form description gives it. Run at build time; the tree is installed under
 // share/icons/hicolor.
-#include <png.h>
-
 #include <charconv>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "display/offscreen.h"
+#include "gdi/gdi.h"
 #include "sample/Unit1.h"
 #include "sample/desktop/theme_icon.h"
 #include "vcl/vcl.h"
 #include "win/win.h"
-
-namespace {
-
-bool WriteRgbaPng(const std::vector<std::uint32_t>& argb, int side, const std::string& path,
-                  std::string& error) {
-  std::vector<png_byte> rgba;
-  rgba.reserve(argb.size() * 4);
-  for (std::uint32_t p : argb) {
-    rgba.push_back(png_byte(p >> 16));
-    rgba.push_back(png_byte(p >> 8));
-    rgba.push_back(png_byte(p));
-    rgba.push_back(png_byte(p >> 24));
-  }
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = png_uint_32(side);
-  image.height = png_uint_32(side);
-  image.format = PNG_FORMAT_RGBA;
-  if (!png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), side * 4, nullptr)) {
-    error = image.message;
-    png_image_free(&image);
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 4) {
@@ -81,7 +51,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder, fs_error);
     const std::string path = (folder / (name + ".png")).string();
     std::string error;
-    if (fs_error || !WriteRgbaPng(pixels, size, path, error)) {
+    if (fs_error || !gdi::WritePngWithAlpha(pixels, size, size, path, error)) {
       std::cerr << "coinfold-theme-icons: cannot write " << path << ": "
                 << (fs_error ? fs_error.message() : error) << "\n";
       return 1;
