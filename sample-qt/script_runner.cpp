@@ -1,6 +1,8 @@
 #include "sample-qt/script_runner.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QByteArray>
 #include <QClipboard>
 #include <QImage>
 #include <QTest>
@@ -12,6 +14,7 @@
 #include "harness/dump_output.h"
 #include "harness/shared_options.h"
 #include "rtl/cp1252.h"
+#include "rtl/file_write.h"
 #include "sample-qt/Unit1.h"
 #include "sample-qt/event_trace.h"
 #include "sample-qt/script_keys.h"
@@ -159,14 +162,27 @@ bool ScriptRunner::Run(const harness::ScriptCommand& command, std::string& error
       trace_.SetOn(command.on);
       return true;
     case Kind::Screenshot:
-      if (!form_->grab().toImage().save(QString::fromStdString(command.text), "PNG")) {
-        error = "screenshot " + command.text + ": the file cannot be written";
-        return false;
-      }
-      return true;
+      return Screenshot(command.text, error);
     case Kind::Close:
       form_->close();
       return true;
+  }
+  return true;
+}
+
+// The picture is encoded in memory and written as the other sample writes its screenshots, so a
+// failure names its cause and never leaves a half-written file behind.
+bool ScriptRunner::Screenshot(const std::string& path, std::string& error) {
+  QByteArray png;
+  QBuffer buffer(&png);
+  if (!buffer.open(QIODevice::WriteOnly) || !form_->grab().toImage().save(&buffer, "PNG")) {
+    error = "screenshot " + path + ": the window could not be encoded as PNG";
+    return false;
+  }
+  std::string message;
+  if (!rtl::WriteWholeFile(path, std::string_view(png.constData(), size_t(png.size())), message)) {
+    error = "screenshot " + path + ": " + message;
+    return false;
   }
   return true;
 }

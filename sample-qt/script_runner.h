@@ -39,6 +39,7 @@ class ScriptRunner : public QObject {
   bool CheckBeforeTheFirstLine();
   void Step();
   bool Run(const harness::ScriptCommand& command, std::string& error, int& status);
+  bool Screenshot(const std::string& path, std::string& error);
   void Fail(int line, const std::string& error, int status);
 };
 

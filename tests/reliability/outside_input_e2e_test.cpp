@@ -87,6 +87,27 @@ TEST_P(ScriptInput, AFifoScriptIsCheckedThenRun) {
   EXPECT_EQ(reltest::DumpValue(run.out, "ActiveControl"), "Button1") << run.out;
 }
 
+// A screenshot that cannot be written names the system's reason, fails the run with status 2,
+// and leaves no file behind.
+TEST_P(ScriptInput, AScreenshotThatCannotBeWrittenNamesTheReason) {
+  const std::string missing = ::testing::TempDir() + "no_such_folder_" +
+                              std::to_string(getpid()) + "/shot.png";
+  const struct {
+    std::string path;
+    const char* says;
+  } cases[] = {{"/dev/full", "cannot write /dev/full: No space left on device"},
+               {missing, "No such file or directory"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::string script = reltest::WriteTempFile("shot", "screenshot " + c.path + "\n");
+    const ProgramRun run = RunProgram({GetParam(), "--script=" + script});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_THAT(run.err, HasSubstr("screenshot " + c.path + ": "));
+    EXPECT_THAT(run.err, HasSubstr(c.says));
+  }
+  EXPECT_FALSE(::access(missing.c_str(), F_OK) == 0);
+}
+
 // A dump that does not reach standard output is reported, and the run fails with status 1.
 TEST_P(DumpOutput, AFullClosedOrAbandonedStandardOutputIsReported) {
   const std::string script = reltest::WriteTempFile("dump", "dump\n");
