@@ -20,6 +20,15 @@ if(COINFOLD_FUZZ)
   target_link_options(coinfold_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# Links TARGET, a program, with the static C++ run-time under COINFOLD_STATIC_CXX_RUNTIME: a
+# program that maps only the parts it uses starts sooner and holds less memory. The sanitizers
+# and other compilers bring their own run-times and keep the shared one.
+function(coinfold_link_static_cxx_runtime target)
+  if(COINFOLD_STATIC_CXX_RUNTIME AND NOT COINFOLD_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
+endfunction()
+
 # Adds a GoogleTest executable and registers it with CTest.
 #   coinfold_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib... [LABELS l...])
 function(coinfold_add_test)
