@@ -15,6 +15,7 @@
 #   LIBDIR/cmake/Coinfold/                                      the package configuration
 #   LIBDIR/pkgconfig/coinfold.pc, coinfold-numbers.pc
 #   bin/coinfold-fmt, bin/coinfold-sample, share/man/man1/*.1.gz, share/doc/coinfold/
+#   LIBDIR/coinfold/coinfold-{atspi,tty}.so                    the modules the sample loads
 #   share/doc/libcoinfold-dev/ (the library's documents and examples/)
 #
 # Install components, one Debian package each (Package.cmake): `programs` (the programs, their
@@ -367,11 +368,14 @@ if(TARGET coinfold-sample-qt)
   install(TARGETS coinfold-sample-qt RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
     COMPONENT qt-programs)
 endif()
-# The screen-reader module the x11 display loads from LIBDIR/coinfold/ beside bin/.
-if(TARGET coinfold_atspi)
-  install(TARGETS coinfold_atspi LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/coinfold
-    COMPONENT programs)
-endif()
+# The modules the sample loads from LIBDIR/coinfold/ beside bin/: the x11 display's screen-reader
+# link, and the tty display.
+foreach(_coinfold_module coinfold_atspi coinfold_tty)
+  if(TARGET ${_coinfold_module})
+    install(TARGETS ${_coinfold_module} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/coinfold
+      COMPONENT programs)
+  endif()
+endforeach()
 # Man pages are installed compressed (gzip -9n: no name or time stamp, so builds repeat).
 find_program(COINFOLD_GZIP gzip REQUIRED)
 mark_as_advanced(COINFOLD_GZIP)

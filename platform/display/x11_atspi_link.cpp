@@ -3,12 +3,12 @@
 #include "display/x11_atspi.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
+#include "display/program_module.h"
 #include "rtl/cp1252.h"
 
 // Xlib last: its macros (None, Bool, True...) must not reach the headers above.
@@ -103,22 +103,6 @@ class WindowSystemHost final : public Host {
   void* context_;
 };
 
-// Where the module is: in the library folder beside the program's own folder, as installed
-// (bin/ and lib/coinfold/) and in the build tree alike, wherever the whole was moved to.
-void* LoadModule() {
-  char exe[4096] = {};
-  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n <= 0) return nullptr;
-  std::string folder(exe, std::size_t(n));
-  folder.erase(folder.rfind('/') + 1);
-  for (const char* lib : {COINFOLD_ATSPI_LIBDIR, "lib"}) {
-    const std::string path = folder + "../" + lib + "/coinfold/" + kModuleFileName;
-    if (access(path.c_str(), R_OK) != 0) continue;
-    if (void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) return module;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 bool Link::BusAvailable(void* dpy) {
@@ -143,7 +127,8 @@ bool Link::BusAvailable(void* dpy) {
 }
 
 std::unique_ptr<Link> Link::Open(std::vector<HWND> (*top_levels)(void*), void* context) {
-  void* module = LoadModule();
+  std::string ignored;  // without the module, the windows are there for the eye alone
+  void* module = LoadProgramModule(COINFOLD_MODULE_LIBDIR, kModuleFileName, ignored);
   if (!module) return nullptr;
   auto open = reinterpret_cast<OpenBridgeFunction>(dlsym(module, kOpenBridgeSymbol));
   std::unique_ptr<Link> link(new Link);

@@ -331,6 +331,15 @@ TEST_F(TtySample, ClickedListItemHasTheFocusMarkOnItsRow) {
   EXPECT_EQ(t->Var("cursor_x"), std::to_string(column)) << line;
 }
 
+// Without an X display the sample chooses the terminal by itself, loading the display's module
+// as --platform=tty does.
+TEST_F(TtySample, WithoutAnXDisplayTheTerminalIsChosen) {
+  Tmux t("env -u DISPLAY " + std::string(kSample), 100, 30);
+  ASSERT_TRUE(t.WaitForText("$970.33]")) << t.Last();
+  t.Keys("Tab Tab Tab 7");
+  EXPECT_TRUE(t.WaitForText("[                7]")) << t.Last();
+}
+
 // Keys the terminal description does not know (Shift+Left under TERM=linux in tmux) are
 // dropped whole: none of their bytes are typed into the field.
 TEST_F(TtySample, UnknownKeySequencesTypeNothing) {

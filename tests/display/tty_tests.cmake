@@ -25,3 +25,16 @@ if(TARGET coinfold-sample)
     COINFOLD_SAMPLE="$<TARGET_FILE:coinfold-sample>")
   add_dependencies(tty_sample_e2e_test coinfold-sample)
 endif()
+
+# The sample's terminal display as a module: found beside the program, and a clear error when
+# it is missing or broken. COINFOLD_OTHER_MODULE: a loadable library that is not it.
+if(TARGET coinfold-sample AND TARGET coinfold_tty)
+  add_library(tty_module_stand_in MODULE tty_module_stand_in.cpp)
+  set_target_properties(tty_module_stand_in PROPERTIES PREFIX "")
+  coinfold_add_test(NAME tty_module_test SOURCES tty_module_test.cpp LIBS LABELS tty)
+  target_compile_definitions(tty_module_test PRIVATE
+    COINFOLD_SAMPLE="$<TARGET_FILE:coinfold-sample>"
+    COINFOLD_TTY_MODULE="$<TARGET_FILE:coinfold_tty>"
+    COINFOLD_OTHER_MODULE="$<TARGET_FILE:tty_module_stand_in>")
+  add_dependencies(tty_module_test coinfold-sample coinfold_tty tty_module_stand_in)
+endif()

@@ -252,7 +252,9 @@ deb_contents)
       done
   done
   # The programs with what they need at run time, and nothing of the development files.
-  for p in libc6 libstdc++6 libfreetype6 libfontconfig1 libpng16-16 fontconfig fonts-dejavu-core; do
+  # (libncursesw6 and libtinfo6 for the terminal display's module.)
+  for p in libc6 libstdc++6 libfreetype6 libfontconfig1 libpng16-16 libncursesw6 libtinfo6 \
+      fontconfig fonts-dejavu-core; do
     expect_line "$WORK/coinfold.depends" "$p"
   done
   for f in ./usr/bin/coinfold-fmt ./usr/bin/coinfold-sample ./usr/share/man/man1/coinfold-fmt.1.gz \
@@ -264,11 +266,14 @@ deb_contents)
   for f in ./usr/bin/coinfold-fmt ./usr/bin/coinfold-sample; do
     grep -qE "^-rwxr-xr-x .* $f\$" "$WORK/coinfold.contents" || fail "$f is not mode 0755"
   done
-  # Its one library is the screen-reader module the sample loads, in a private folder.
+  # Its only libraries are the modules the sample loads (screen reader, terminal display), in a
+  # private folder.
   multiarch="$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
-  expect_line "$WORK/coinfold.contents.paths" "./usr/lib/$multiarch/coinfold/coinfold-atspi.so"
+  for m in atspi tty; do
+    expect_line "$WORK/coinfold.contents.paths" "./usr/lib/$multiarch/coinfold/coinfold-$m.so"
+  done
   if grep -E '^\./usr/(include|lib)/' "$WORK/coinfold.contents.paths" |
-      grep -vE "^\./usr/lib/($multiarch/(coinfold/(coinfold-atspi\.so)?)?)?\$"; then
+      grep -vE "^\./usr/lib/($multiarch/(coinfold/(coinfold-(atspi|tty)\.so)?)?)?\$"; then
     fail "coinfold holds development files"
   fi
   # The development files where the multiarch layout puts them, with what building needs.
@@ -409,6 +414,12 @@ deb_run)
   expect_line "$out" "Coinfold1.Text=1,548.65"
   [ "$(head -c 8 "$WORK/deb_sample.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] ||
     fail "the screenshot is not a PNG file"
+  # Its terminal display comes from the module it installs: with no terminal to take over (a
+  # session of its own, no /dev/tty), what answers is the module looking for one.
+  setsid -w "$root/bin/coinfold-sample" --platform=tty </dev/null >"$WORK/deb_tty.out" 2>&1 &&
+    fail "coinfold-sample --platform=tty ran without a terminal"
+  grep -q -- "--platform=tty: no terminal" "$WORK/deb_tty.out" ||
+    fail "coinfold-sample does not load its terminal module: $(cat "$WORK/deb_tty.out")"
   # The Qt sample as well, where its package is built.
   if [ -x "$root/bin/coinfold-sample-qt" ]; then
     if ! printf 'dump\nclose\n' | "$root/bin/coinfold-sample-qt" --platform=offscreen \
