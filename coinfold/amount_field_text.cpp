@@ -1,5 +1,6 @@
 #include "coinfold/amount_field_text.h"
 
+#include "coinfold/amount_text.h"
 #include "rtl/decimal_image.h"
 #include "rtl/float_convert.h"
 
@@ -147,6 +148,20 @@ std::string DisplayText(const rtl::FloatPattern& pattern, rtl::Extended value,
 
 std::string DisplayText(std::string_view pattern, rtl::Extended value, rtl::Separators seps) {
   return DisplayText(rtl::FloatPattern(pattern), value, seps);
+}
+
+std::size_t DisplayTextOf(const rtl::FloatPattern& pattern, std::string_view text,
+                          rtl::Separators seps, char* out) {
+  // A usual amount is far from every limit DisplayText minds, where it shows as Format writes
+  // it; the pattern's fixed-decimals way writes it from the decimal of its text.
+  AmountDecimal decimal;
+  std::size_t length = 0;
+  if (ReadAmountDecimal(text, seps.decimal, decimal) &&
+      pattern.TryFormatDecimal(decimal.negative, decimal.digits, decimal.decimals, seps, out,
+                               length)) {
+    return length;
+  }
+  return DisplayText(pattern, AmountValue(text, seps.decimal), seps, out);
 }
 
 std::string BalanceText(double amount, double discount, rtl::Separators seps) {

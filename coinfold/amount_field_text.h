@@ -34,6 +34,10 @@ std::size_t DisplayText(const rtl::FloatPattern& pattern, rtl::Extended value,
 std::string DisplayText(const rtl::FloatPattern& pattern, rtl::Extended value,
                         rtl::Separators seps);
 std::string DisplayText(std::string_view pattern, rtl::Extended value, rtl::Separators seps);
+// DisplayText of the value of the field text TEXT (AmountValue), the usual amounts written
+// straight from their digits.
+std::size_t DisplayTextOf(const rtl::FloatPattern& pattern, std::string_view text,
+                          rtl::Separators seps, char* out);
 
 // What the sample writes into Balance: the two NumericValues added in extended precision,
 // written as EditingText writes it.

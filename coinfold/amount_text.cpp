@@ -44,13 +44,12 @@ std::string CleanAmountText(std::string_view text, char decimal_separator) {
   return std::string(CleanAmountTextInto(text, decimal_separator, buffer));
 }
 
-rtl::Extended AmountValue(std::string_view text, char decimal_separator) {
-  // One walk that cleans and reads at once, for the texts amounts are made of: the clean text
-  // fits the conversion's 63 characters and holds at most 19 digits (leading zeros counted:
-  // an over-cautious test costs only the long way) and so at most 19 decimals; its number is
-  // then a 64-bit integer and a power of ten. Anything else takes the two steps as they are.
+bool ReadAmountDecimal(std::string_view text, char decimal_separator, AmountDecimal& decimal) {
+  // One walk that cleans and reads at once. Leading zeros are counted as digits: an
+  // over-cautious test costs only the long way.
   std::uint64_t n = 0;
-  int digits = 0, digits_before_separator = -1;  // -1: no separator yet
+  int digits = 0;
+  int digits_before_separator = -1;  // -1: no separator yet
   bool sign_seen = false;
   for (const char c : text) {
     const auto digit = static_cast<unsigned char>(c - '0');
@@ -66,11 +65,20 @@ rtl::Extended AmountValue(std::string_view text, char decimal_separator) {
   const bool separator_seen = digits_before_separator >= 0;
   const std::size_t clean_length =
       std::size_t(digits) + (separator_seen ? 1 : 0) + (sign_seen ? 2 : 0);
-  if (clean_length <= rtl::kConvertTextLimit && digits <= 19) {
-    const int decimals = separator_seen ? digits - digits_before_separator : 0;
-    return rtl::DecimalToExtended(sign_seen, n, -decimals);
-  }
+  if (clean_length > rtl::kConvertTextLimit || digits > 19) return false;
+  decimal.negative = sign_seen;
+  decimal.digits = n;
+  decimal.decimals = separator_seen ? digits - digits_before_separator : 0;
+  return true;
+}
 
+rtl::Extended AmountValue(std::string_view text, char decimal_separator) {
+  // The clean text of a usual amount holds a 64-bit integer and a power of ten; anything else
+  // takes the two steps as they are.
+  AmountDecimal decimal;
+  if (ReadAmountDecimal(text, decimal_separator, decimal)) {
+    return rtl::DecimalToExtended(decimal.negative, decimal.digits, -decimal.decimals);
+  }
   rtl::Extended value;  // stays zero only if a separator that the locale refuses is passed
   CleanAmountBuffer buffer;
   rtl::TextToFloat(CleanAmountTextInto(text, decimal_separator, buffer), value, decimal_separator);

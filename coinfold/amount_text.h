@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,17 @@ std::string_view CleanAmountTextInto(std::string_view text, char decimal_separat
 
 // The extended value of TEXT: cleaned, then converted (never fails).
 rtl::Extended AmountValue(std::string_view text, char decimal_separator);
+
+// The number of an amount text as a decimal: -DIGITS x 10^-DECIMALS when NEGATIVE.
+struct AmountDecimal {
+  bool negative = false;
+  std::uint64_t digits = 0;
+  int decimals = 0;
+};
+// TEXT's clean text read as a decimal, for the texts amounts are made of: a clean text within
+// the conversion's 63 characters that holds at most 19 digits. AmountValue of such a text is
+// the extended nearest to that decimal. False for any other text, with DECIMAL unspecified.
+bool ReadAmountDecimal(std::string_view text, char decimal_separator, AmountDecimal& decimal);
 
 // The keystroke filter of an amount field: whether the typed character C may reach the text.
 // Digits, "-", BackSpace and the decimal separator pass; letters, blanks, "+", "(", ")", the

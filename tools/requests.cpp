@@ -118,8 +118,7 @@ bool RequestRunner::Display(std::span<const std::string_view> args, std::string&
 std::size_t RequestRunner::DisplayInto(std::string_view pattern, std::string_view text,
                                        char* out) {
   // What the field shows, which differs from the pattern formatting of "format" from 1E18 on.
-  return DisplayText(CompiledPattern(StoredPattern(pattern)),
-                     AmountValue(FieldText(text), separators_.decimal), separators_, out);
+  return DisplayTextOf(CompiledPattern(StoredPattern(pattern)), FieldText(text), separators_, out);
 }
 
 bool RequestRunner::IsDisplay(const RequestInfo& request) {

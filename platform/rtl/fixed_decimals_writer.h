@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "rtl/decimal_digits.h"
 #include "rtl/extended.h"
 #include "rtl/extended_bits.h"
 #include "rtl/rounding_to_decimals.h"
@@ -42,6 +43,13 @@ class FixedDecimalsWriter {
   // Writes VALUE as FloatPattern::Format writes it (to at most kMaxWrite bytes of OUT) and sets
   // LENGTH; false, with nothing decided, for a value left to the general way.
   bool TryWrite(Extended value, Separators seps, char* out, std::size_t& length) const;
+  // As TryWrite for the extended nearest to DIGITS x 10^-DECIMALS (negative when NEGATIVE),
+  // rounded from the decimal itself: up to 18 digits, the 18-digit step of that extended gives
+  // the decimal back exactly (10^18 < 2^63), so only the rounding to the section's decimals
+  // remains. False for what this way leaves: zero, 19 digits, more than 19 decimals, and the
+  // magnitudes TryWrite leaves for their size.
+  bool TryWriteDecimal(bool negative, std::uint64_t digits, int decimals, Separators seps,
+                       char* out, std::size_t& length) const;
 
  private:
   struct Section {
@@ -56,6 +64,11 @@ class FixedDecimalsWriter {
     char suffix[kMaxLiteral] = {};
   };
 
+  // A value of sign NEGATIVE in the section its sign picks, or in the zero section when
+  // ROUND(decimals, scaled) gives it no units there; false when ROUND leaves the value.
+  template <class Round>
+  bool WriteRounded(bool negative, Round&& round, Separators seps, char* out,
+                    std::size_t& length) const;
   // SCALED (units of 10^-decimals) under SECTION, "-" first when MINUS; returns the length.
   static std::size_t Write(const Section& section, std::uint64_t scaled, bool minus,
                            Separators seps, char* out);
@@ -66,18 +79,16 @@ class FixedDecimalsWriter {
 };
 
 // Inline: the usual amount then costs its caller one call, to Write.
-inline bool FixedDecimalsWriter::TryWrite(Extended value, Separators seps, char* out,
-                                          std::size_t& length) const {
-  // Zero picks its section by its sign before any rounding: the general way.
-  if (value.significand == 0) return false;
-  const UnpackedExtended u = Unpack(value);  // infinities and NaNs: too large, left too
-  const int index = u.negative ? negative_ : 0;
+template <class Round>
+inline bool FixedDecimalsWriter::WriteRounded(bool negative, Round&& round, Separators seps,
+                                              char* out, std::size_t& length) const {
+  const int index = negative ? negative_ : 0;
   const Section* section = &sections_[index];
   std::uint64_t scaled = 0;
-  if (!section->usable || !RoundToDecimalsQuickly(u, section->decimals, scaled)) return false;
+  if (!section->usable || !round(section->decimals, scaled)) return false;
   // Only the first section shows the sign itself; a value that rounds to zero shows none, in
   // the zero section.
-  bool minus = u.negative && index == 0;
+  bool minus = negative && index == 0;
   if (scaled == 0) {
     section = &sections_[zero_];
     if (!section->usable) return false;
@@ -85,6 +96,45 @@ inline bool FixedDecimalsWriter::TryWrite(Extended value, Separators seps, char*
   }
   length = Write(*section, scaled, minus, seps, out);
   return true;
+}
+
+inline bool FixedDecimalsWriter::TryWrite(Extended value, Separators seps, char* out,
+                                          std::size_t& length) const {
+  // Zero picks its section by its sign before any rounding: the general way.
+  if (value.significand == 0) return false;
+  const UnpackedExtended u = Unpack(value);  // infinities and NaNs: too large, left too
+  return WriteRounded(
+      u.negative,
+      [&u](int decimals, std::uint64_t& scaled) {
+        return RoundToDecimalsQuickly(u, decimals, scaled);
+      },
+      seps, out, length);
+}
+
+inline bool FixedDecimalsWriter::TryWriteDecimal(bool negative, std::uint64_t digits,
+                                                 int decimals, Separators seps, char* out,
+                                                 std::size_t& length) const {
+  constexpr std::uint64_t kLimit = 1000000000000000ULL;  // RoundToDecimalsQuickly's, 10^15
+  if (digits == 0 || digits >= kPowersOfTen.of[18] || decimals < 0 || decimals > 19) {
+    return false;
+  }
+  return WriteRounded(
+      negative,
+      [digits, decimals](int wanted, std::uint64_t& scaled) {
+        // The value in units of 10^-(WANTED + 1), cut, then half up on that last digit.
+        std::uint64_t tenths = 0;
+        if (decimals <= wanted) {
+          const int shift = wanted + 1 - decimals;  // 1 to 9
+          if (digits >= kLimit / kPowersOfTen.of[shift]) return false;
+          tenths = digits * kPowersOfTen.of[shift];
+        } else {
+          tenths = digits / kPowersOfTen.of[decimals - wanted - 1];
+          if (tenths >= kLimit) return false;
+        }
+        scaled = (tenths + 5) / 10;
+        return true;
+      },
+      seps, out, length);
 }
 
 }  // namespace rtl

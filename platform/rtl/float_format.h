@@ -31,6 +31,13 @@ class FloatPattern {
   // how many were written.
   std::size_t Format(Extended value, Separators seps, char* out) const;
   std::string Format(Extended value, Separators seps) const;
+  // As Format for the extended nearest to DIGITS x 10^-DECIMALS (negative when NEGATIVE), for
+  // the usual amounts only: written from the decimal, without the extended. False leaves the
+  // value to Format.
+  bool TryFormatDecimal(bool negative, std::uint64_t digits, int decimals, Separators seps,
+                        char* out, std::size_t& length) const {
+    return fixed_.TryWriteDecimal(negative, digits, decimals, seps, out, length);
+  }
   // As Format, always through the decimal image: the reference the fixed-decimals way of the
   // usual amounts is checked against.
   std::size_t FormatWithoutFixedDecimals(Extended value, Separators seps, char* out) const;

@@ -170,6 +170,68 @@ TEST(DisplayText, IsThePatternFormattingBelow1E18) {
   }
 }
 
+// A text as people type or paste amounts: up to 20 digits (19 and more leave the decimal way),
+// leading zeros, either separator anywhere, signs, currency and grouping characters.
+std::string RandomTypedText(std::mt19937_64& random, char decimal) {
+  static const char kOthers[] = {'$', ',', '.', ' ', '(', ')', '-', 'x', '\''};
+  std::string text;
+  const int digits = static_cast<int>(random() % 21);
+  const int point = static_cast<int>(random() % (digits + 2)) - 1;  // -1: none
+  const bool tiny = random() % 8 == 0;
+  for (int i = 0; i < digits; ++i) {
+    if (i == point) text += decimal;
+    if (random() % 12 == 0) text += kOthers[random() % std::size(kOthers)];
+    text += static_cast<char>('0' + (tiny && i < digits - 2 ? 0 : random() % 10));
+  }
+  if (point == digits) text += decimal;
+  if (random() % 4 == 0) text.insert(0, 1, random() % 2 ? '-' : '(');
+  return text;
+}
+
+// The display text of a field text, written from the text's digits where it can be, is the
+// display text of the text's value.
+TEST(DisplayText, OfAFieldTextIsThatOfItsValue) {
+  const char* const patterns[] = {
+      "#,##0.00;(#,##0.00)", "0.00;(0.00)", "$#,##0.00;($#,##0.00)", "0", "#,##0", "0.0#",
+      "#.########", "0.00000000", "0.000000000", "000000000000000.00", "0.00;;'zero'",
+      ";(0.00)", "0.00;", "'a text longer than sixteen'0.00", "0.00E+00", ""};
+  // Typed amounts, halfway cents, zeros, the edges of the way's range and of 18 digits: 19
+  // digits must leave it, "1.124999999999999999" shows 1.13 (its extended at 18 digits).
+  const char* const texts[] = {
+      "1234.56", "$12.30", "1,234,567.85", "2.675", "-2.675", "0.005", "-0.004", "-0", "0", "",
+      "(", "0.0000000000000000001", "99999999999999.99", "999999999999.995", "99999999999999.5",
+      "123456789012345678", "1234567890123456789", "12345678901234567890",
+      "1.124999999999999999", "-.1249999999999999999", "2.67499999999999999"};
+  std::mt19937_64 random(1234);
+  int written_from_digits = 0, compared = 0;
+  for (const rtl::Separators seps : {kPoint, kComma}) {
+    std::vector<std::string> inputs(std::begin(texts), std::end(texts));
+    for (std::string& text : inputs) {
+      for (char& c : text) c = c == '.' ? seps.decimal : c == ',' ? seps.thousands : c;
+    }
+    for (int i = 0; i < 20000; ++i) inputs.push_back(RandomTypedText(random, seps.decimal));
+    for (const char* text : patterns) {
+      const rtl::FloatPattern pattern(text);
+      for (const std::string& input : inputs) {
+        char from_text[rtl::kResultLimit];
+        char from_value[rtl::kResultLimit];
+        const std::size_t n = coinfold::DisplayTextOf(pattern, input, seps, from_text);
+        const std::size_t m =
+            DisplayText(pattern, AmountValue(input, seps.decimal), seps, from_value);
+        ASSERT_EQ(std::string(from_text, n), std::string(from_value, m))
+            << text << " with '" << input << "'";
+        coinfold::AmountDecimal decimal;
+        std::size_t length = 0;
+        written_from_digits += coinfold::ReadAmountDecimal(input, seps.decimal, decimal) &&
+                               pattern.TryFormatDecimal(decimal.negative, decimal.digits,
+                                                        decimal.decimals, seps, from_text, length);
+        ++compared;
+      }
+    }
+  }
+  EXPECT_GT(written_from_digits, compared / 2);  // the decimal way is the one compared
+}
+
 TEST(DisplayText, DropsDecorationRatherThanCutANumber) {
   // Grouping alone takes "," followed by 222 "0"s past 255 characters.
   const std::string zeros = "," + std::string(222, '0');
