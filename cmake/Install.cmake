@@ -119,6 +119,9 @@ function(coinfold_install_layers set_name layers out_var out_pkg)
       OBJECTS DESTINATION ${CMAKE_INSTALL_LIBDIR}/coinfold-objects COMPONENT ${COINFOLD_INSTALL_COMPONENT})
     if(header_dir)
       file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${header_dir}/${header_glob})
+      # What the sample's loadable modules and the program say to each other is no interface
+      # of the libraries: their headers name functions no installed library has.
+      list(FILTER headers EXCLUDE REGEX "/(x11_atspi[a-z_]*|tty_module)\\.h$")
       get_filename_component(leaf ${header_dir} NAME)
       install(FILES ${headers} DESTINATION ${COINFOLD_INSTALL_INCLUDEDIR}/${leaf} COMPONENT ${COINFOLD_INSTALL_COMPONENT})
     endif()
