@@ -252,8 +252,9 @@ deb_contents)
       done
   done
   # The programs with what they need at run time, and nothing of the development files.
-  # (libncursesw6 and libtinfo6 for the terminal display's module.)
-  for p in libc6 libstdc++6 libfreetype6 libfontconfig1 libpng16-16 libncursesw6 libtinfo6 \
+  # (libncursesw6 and libtinfo6 for the terminal display's module; libstdc++6 only in a build
+  # that does not link the C++ run-time in.)
+  for p in libc6 libfreetype6 libfontconfig1 libpng16-16 libncursesw6 libtinfo6 \
       fontconfig fonts-dejavu-core; do
     expect_line "$WORK/coinfold.depends" "$p"
   done
