@@ -43,7 +43,10 @@ function(coinfold_add_test)
   # (ctest -LE nosan leaves out "unit:tty:nosan").
   set(labels unit ${T_LABELS})
   list(JOIN labels ":" labels_joined)
-  gtest_discover_tests(${T_NAME} PROPERTIES LABELS "${labels_joined}" DISCOVERY_TIMEOUT 60)
+  # A case without a name of its own is known by its index: printed, most cases are bytes and
+  # addresses ("24-byte object <3D-D5 ...>") that change from build to build.
+  gtest_discover_tests(${T_NAME} PROPERTIES LABELS "${labels_joined}" DISCOVERY_TIMEOUT 60
+    NO_PRETTY_VALUES)
 endfunction()
 
 # Adds a libFuzzer target; `make test` runs each one briefly (see fuzz/run-fuzzers.sh).
