@@ -686,6 +686,11 @@ void X11Display::TopLevelChanged(HWND top_level) {
 void X11Display::TopLevelDestroyed(HWND top_level) { impl_->Destroy(top_level); }
 
 void X11Display::Present(HWND top_level, const gdi::Surface& surface, const win::RECT& dirty) {
+  PresentParts(top_level, surface, &dirty, 1);
+}
+
+void X11Display::PresentParts(HWND top_level, const gdi::Surface& surface,
+                              const win::RECT* parts, std::size_t count) {
   TopWindow* t = impl_->Find(top_level);
   if (!t || t->gone) {
     TopLevelChanged(top_level);
@@ -693,13 +698,18 @@ void X11Display::Present(HWND top_level, const gdi::Surface& surface, const win:
     if (!t) return;
   }
   impl_->RestartBlink();
-  gdi::Rect r = dirty;
+  const gdi::Rect whole = Whole(surface.width, surface.height);
   if (t->image->Width() != surface.width || t->image->Height() != surface.height) {
     t->image->Resize(surface.width, surface.height);
-    r = Whole(surface.width, surface.height);
+    parts = &whole;
+    count = 1;
   }
-  t->image->CopyFrom(surface, r);
-  if (t->mapped) t->image->Put(t->xwin, t->gc, surface, r);
+  for (std::size_t i = 0; i < count; ++i) {
+    t->image->CopyFrom(surface, parts[i]);
+    if (t->mapped) t->image->Put(t->xwin, t->gc, surface, parts[i]);
+  }
+  // One flush for all the parts: the server reads them together and runs them one after
+  // another, rather than waking for the first while the others are still being copied.
   XFlush(impl_->dpy);
 }
 

@@ -42,6 +42,8 @@ class X11Display final : public win::Display {
   void TopLevelChanged(win::HWND top_level) override;
   void TopLevelDestroyed(win::HWND top_level) override;
   void Present(win::HWND top_level, const gdi::Surface& surface, const win::RECT& dirty) override;
+  void PresentParts(win::HWND top_level, const gdi::Surface& surface, const win::RECT* parts,
+                    std::size_t count) override;
   bool WaitInput(int timeout_ms) override;
   void SetClipboard(const std::string& cp1252) override;
   std::string GetClipboard() override;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "rtl/profile.h"
+#include "win/dirty_parts.h"
 #include "win/win.h"
 #include "win/window_table.h"
 
@@ -44,7 +45,7 @@ struct Window {
 
   // Top-level windows only: the client-area pixels and the part changed since last presented.
   gdi::Surface surface;
-  RECT dirty;
+  DirtyParts dirty;
   HWND saved_focus = 0;  // the focused child while the window is inactive
 
   bool destroying = false;  // DestroyWindow has started

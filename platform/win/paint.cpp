@@ -116,7 +116,7 @@ void InvalidateSubtree(Window& w, const RECT& client_rect, bool erase) {
 
 void MarkDirty(Window& top, const RECT& surface_rect) {
   RECT r = gdi::Intersect(surface_rect, SurfaceBounds(top));
-  if (!r.IsEmpty()) top.dirty = gdi::Union(top.dirty, r);
+  top.dirty.Add(r);
 }
 
 void RemoveCaret() {
@@ -136,7 +136,8 @@ void ResizeSurface(Window& top) {
   RECT cr = ClientRectOf(top);
   if (S().caret.drawn && S().caret.drawn_top == top.hwnd) S().caret.drawn = false;
   top.surface.Resize(std::min(cr.Width(), kMaxSurfaceSide), std::min(cr.Height(), kMaxSurfaceSide));
-  top.dirty = SurfaceBounds(top);
+  top.dirty.Clear();
+  top.dirty.Add(SurfaceBounds(top));
 }
 
 void ForgetWindowInPaint(HWND hwnd) {
@@ -193,9 +194,9 @@ void UpdateAllWindows() {
     Window* w = Find(t);
     if (!w || w->dirty.IsEmpty()) continue;
     if (!VisibleChain(*w)) continue;  // presented in full when it is shown again
-    RECT dirty = w->dirty;
-    w->dirty = {};
-    if (s.display) s.display->Present(t, w->surface, dirty);
+    const DirtyParts dirty = w->dirty;
+    w->dirty.Clear();
+    if (s.display) s.display->PresentParts(t, w->surface, dirty.begin(), dirty.size());
   }
 }
 

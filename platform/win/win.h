@@ -6,6 +6,7 @@
 // functions at the end of this header.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -378,6 +379,13 @@ class Display {
   virtual void TopLevelDestroyed(HWND top_level) = 0;
   // The part DIRTY (client coordinates) of a top-level window's surface has new pixels.
   virtual void Present(HWND top_level, const gdi::Surface& surface, const RECT& dirty) = 0;
+  // The COUNT parts PARTS of a top-level window's surface have new pixels, to be shown
+  // together: a display that sends pixels away sends these in one go. By default each part is
+  // presented in turn.
+  virtual void PresentParts(HWND top_level, const gdi::Surface& surface, const RECT* parts,
+                            std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) Present(top_level, surface, parts[i]);
+  }
   // Waits for input and delivers it through the Input* functions; returns false when there
   // will never be any more input (the loop then ends). TIMEOUT_MS < 0 waits for ever.
   virtual bool WaitInput(int timeout_ms) = 0;

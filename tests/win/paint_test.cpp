@@ -122,6 +122,18 @@ TEST_F(Paint, AChangeRepaintsAndPresentsOnlyWhatChanged) {
   }
 }
 
+TEST_F(Paint, FieldsFarApartArePresentedAsTwoParts) {
+  HWND edit = MakeChild(form, "EDIT", "", WS_BORDER, 20, 20, 120, 30, 1);
+  HWND other = MakeChild(form, "EDIT", "", WS_BORDER, 20, 180, 120, 30, 2);
+  UpdateAllWindows();
+  display_.ClearPresentLog();
+  SetWindowText(edit, "5");
+  SetWindowText(other, "6");
+  UpdateAllWindows();
+  ASSERT_EQ(display_.PresentLog().size(), 2u) << "not the block between them";
+  for (const auto& p : display_.PresentLog()) EXPECT_EQ(p.dirty.bottom - p.dirty.top, 30);
+}
+
 TEST_F(Paint, EarlierSiblingsStayOnTopWhenALaterOneRepaints) {
   HWND banner = MakeChild(form, "STATIC", "", 0, 30, 100, 200, 30, 1);
   HWND list = MakeChild(form, "LISTBOX", "", WS_BORDER, 30, 120, 200, 100, 2);
