@@ -721,13 +721,14 @@ bool X11Display::WaitInput(int timeout_ms) {
   const auto deadline = timeout_ms < 0 ? Clock::time_point::max()
                                        : Clock::now() + std::chrono::milliseconds(timeout_ms);
   for (;;) {
-    XFlush(d.dpy);
+    // XPending sends what is buffered and reads what has come; the events it queued are then
+    // taken without asking the socket again after each (that costs a read per event).
     if (XPending(d.dpy) > 0) {
-      while (XPending(d.dpy) > 0) {
+      do {
         XEvent e;
         XNextEvent(d.dpy, &e);
         d.HandleEvent(e);
-      }
+      } while (XEventsQueued(d.dpy, QueuedAlready) > 0);
       d.SettleFocus();
       return true;
     }
