@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -146,6 +147,18 @@ struct X11Display::Impl {
   bool alt_f4_down = false;
   win::DoubleClickDetector double_click;
 
+  // Keys translated lately. A key's translation depends only on its code, the modifier state
+  // and the keyboard map, and looking it up walks XKB's tables (cold code and data after an
+  // idle while), so each is looked up once until the map changes (MappingNotify, or XKB's own
+  // notices).
+  struct KnownKey {
+    unsigned keycode = 0;  // 0: an empty slot (X keycodes start at 8)
+    unsigned state = 0;
+    x11::TranslatedKey key;
+  };
+  std::array<KnownKey, 16> known_keys{};  // by keycode, modulo the size
+  int xkb_event = -1;                     // the XKB extension's event type, -1 without it
+
   TopWindow* Find(HWND h) {
     auto it = windows.find(h);
     return it == windows.end() ? nullptr : &it->second;
@@ -165,6 +178,7 @@ struct X11Display::Impl {
   void Blink();
   void HandleEvent(XEvent& e);
   void HandleKey(XKeyEvent& e, bool press);
+  x11::TranslatedKey Translate(XKeyEvent& e);
   void HandleConfigure(TopWindow& t, const XConfigureEvent& e);
   void SettleFocus();
   void StartAccessibility();
@@ -352,13 +366,20 @@ void X11Display::Impl::Blink() {
 
 // ---- Events ----------------------------------------------------------------------------------
 
-void X11Display::Impl::HandleKey(XKeyEvent& e, bool press) {
-  last_time = e.time;
+x11::TranslatedKey X11Display::Impl::Translate(XKeyEvent& e) {
+  KnownKey& known = known_keys[e.keycode % known_keys.size()];
+  if (known.keycode == e.keycode && known.state == e.state) return known.key;
   char buf[16] = {};
   KeySym typed = NoSymbol;
   const int n = XLookupString(&e, buf, sizeof buf, &typed, nullptr);
   const KeySym base = XLookupKeysym(&e, 0);
-  const x11::TranslatedKey key = x11::TranslateKey(base, typed, buf, n, e.state);
+  known = KnownKey{e.keycode, e.state, x11::TranslateKey(base, typed, buf, n, e.state)};
+  return known.key;
+}
+
+void X11Display::Impl::HandleKey(XKeyEvent& e, bool press) {
+  last_time = e.time;
+  const x11::TranslatedKey key = Translate(e);
   TopWindow* t = FindX(e.window);
   if (key.vk == win::VK_F4 && (key.mods & win::MOD_ALT)) {
     // Alt+F4 closes the active window as its close box would; the key itself goes nowhere.
@@ -422,6 +443,11 @@ void X11Display::Impl::HandleEvent(XEvent& e) {
   if (clipboard->HandleEvent(e)) return;
   if (e.type == MappingNotify) {
     XRefreshKeyboardMapping(&e.xmapping);
+    known_keys = {};
+    return;
+  }
+  if (e.type == xkb_event) {
+    known_keys = {};  // a new keyboard or map: Xlib has taken note, the keys are looked up anew
     return;
   }
   TopWindow* t = FindX(e.xany.window);
@@ -634,6 +660,14 @@ std::unique_ptr<X11Display> X11Display::Open(const X11Options& options, std::str
   // Key repeat as the window system knows it: repeated presses, no release in between.
   Bool supported = False;
   XkbSetDetectableAutoRepeat(dpy, True, &supported);
+  // Changes of the keyboard map, which a program using XKB hears of only through XKB's notices.
+  int xkb_opcode = 0, xkb_error = 0, xkb_major = XkbMajorVersion, xkb_minor = XkbMinorVersion;
+  if (XkbQueryExtension(dpy, &xkb_opcode, &d.xkb_event, &xkb_error, &xkb_major, &xkb_minor)) {
+    const unsigned long changes = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
+    XkbSelectEvents(dpy, XkbUseCoreKbd, changes, changes);
+  } else {
+    d.xkb_event = -1;
+  }
 
   XSetWindowAttributes attrs{};
   attrs.event_mask = PropertyChangeMask;

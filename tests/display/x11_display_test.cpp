@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -130,13 +131,16 @@ class X11DisplayTest : public ::testing::Test {
   }
 
   void SendKey(KeySym sym, unsigned state, bool press) {
+    SendKeyCode(XKeysymToKeycode(peer_, sym), state, press);
+  }
+  void SendKeyCode(KeyCode code, unsigned state, bool press) {
     XEvent e{};
     e.xkey.type = press ? KeyPress : KeyRelease;
     e.xkey.display = peer_;
     e.xkey.window = xwin_;
     e.xkey.root = DefaultRootWindow(peer_);
     e.xkey.state = state;
-    e.xkey.keycode = XKeysymToKeycode(peer_, sym);
+    e.xkey.keycode = code;
     e.xkey.same_screen = True;
     XSendEvent(peer_, xwin_, True, press ? KeyPressMask : KeyReleaseMask, &e);
     XFlush(peer_);
@@ -300,6 +304,40 @@ TEST_F(X11DisplayTest, KeysBecomeKeyDownCharAndKeyUp) {
   EXPECT_EQ(g_messages[1].message, win::WM_CHAR);
   EXPECT_EQ(g_messages[1].wParam, win::WPARAM('5'));
   EXPECT_EQ(g_messages[2].message, win::WM_KEYUP);
+}
+
+// A key is looked up once and then remembered; a change of the keyboard map (as xmodmap makes)
+// reaches the display, and the same key then types what the new map says.
+TEST_F(X11DisplayTest, KeysFollowAChangedKeyboardMap) {
+  win::SetFocus(hwnd_);
+  const KeyCode code = XKeysymToKeycode(peer_, XK_5);
+  auto typed = [&] {
+    g_messages.clear();
+    SendKeyCode(code, 0, true);
+    SendKeyCode(code, 0, false);
+    if (!WaitUntil([&] { return Got(win::WM_KEYUP); })) return win::WPARAM(0);
+    for (const win::MSG& m : g_messages)
+      if (m.message == win::WM_CHAR) return m.wParam;
+    return win::WPARAM(0);
+  };
+  auto map = [&](const std::vector<KeySym>& syms) {
+    XChangeKeyboardMapping(peer_, code, int(syms.size()), const_cast<KeySym*>(syms.data()), 1);
+    XSync(peer_, False);
+  };
+  EXPECT_EQ(typed(), win::WPARAM('5'));
+  EXPECT_EQ(typed(), win::WPARAM('5'));  // the remembered translation
+
+  int per_key = 0;
+  KeySym* original = XGetKeyboardMapping(peer_, code, 1, &per_key);
+  ASSERT_NE(original, nullptr);
+  const std::vector<KeySym> saved(original, original + per_key);
+  XFree(original);
+  std::vector<KeySym> letter{XK_a, XK_A};
+  letter.resize(std::max<std::size_t>(saved.size(), letter.size()), NoSymbol);
+  map(letter);
+  EXPECT_EQ(typed(), win::WPARAM('a'));
+  map(saved);
+  EXPECT_EQ(typed(), win::WPARAM('5'));
 }
 
 TEST_F(X11DisplayTest, MouseArrivesAtClientCoordinates) {
