@@ -1,6 +1,7 @@
 // "EDIT": the edit window. Keys and mouse are decoded here into operations of the text engine
 // (edit_text.h); this file also lays the text out, scrolls it so the caret stays in view,
-// paints it and tells the parent about every change the user makes (EN_CHANGE, once each).
+// paints it, tells where each character is painted (for assistive technology) and tells the
+// parent about every change the user makes (EN_CHANGE, once each).
 //
 // Multi-line windows break lines only at "\r\n" (no word wrap); all lines share one
 // horizontal scroll offset, and ES_AUTOVSCROLL keeps the caret's line in view.
@@ -136,6 +137,52 @@ std::size_t PosAt(HWND hwnd, const EditState& st, int x, int y) {
   if (y < area.top) row = -1;
   int index = std::clamp(st.top_line + row, 0, int(lines.size()) - 1);
   return PosOnLine(hwnd, st, lines[size_t(index)], x - area.left);
+}
+
+// The box character POS is painted in (client coordinates, as PaintEdit places it); a line's
+// end, its line break included, is a caret-wide box after the line. False past the text.
+bool CharRect(HWND hwnd, const EditState& st, std::size_t pos, RECT& box) {
+  const std::string& s = st.text.Text();
+  if (pos > s.size()) return false;
+  // The '\n' of a line break belongs to the line it ends, as its '\r' does.
+  const std::size_t at = pos > 0 && pos < s.size() && s[pos - 1] == '\r' && s[pos] == '\n'
+                             ? pos - 1
+                             : pos;
+  const RECT area = TextArea(hwnd);
+  const auto lines = Lines(st.text);
+  const std::size_t li = LineOf(lines, at);
+  const Line& line = lines[li];
+  const int left = area.left - st.scroll_x + LineX(hwnd, st.text, line, at);
+  const int right =
+      at < line.end ? area.left - st.scroll_x + LineX(hwnd, st.text, line, at + 1) : left + 1;
+  const int top = area.top + (int(li) - st.top_line) * LineHeight(hwnd);
+  box = {left, top, right, top + LineHeight(hwnd)};
+  return true;
+}
+
+// The character painted at P (client coordinates), or -1: P lies beyond the text of its line,
+// below the last line, or outside the text area the painting is clipped to.
+LRESULT CharAtPoint(HWND hwnd, const EditState& st, POINT p) {
+  const RECT area = TextArea(hwnd);
+  if (p.x < area.left || p.x >= area.right || p.y < area.top || p.y >= area.bottom) return -1;
+  const auto lines = Lines(st.text);
+  const std::size_t li = std::size_t(st.top_line + (p.y - area.top) / LineHeight(hwnd));
+  if (li >= lines.size()) return -1;
+  const Line& line = lines[li];
+  const int x = p.x - area.left + st.scroll_x;
+  if (line.start == line.end || x < LineX(hwnd, st.text, line, line.start) ||
+      x >= LineX(hwnd, st.text, line, line.end))
+    return -1;
+  // Boxes grow to the right: the last character starting at or left of X holds it.
+  std::size_t lo = line.start, hi = line.end - 1;
+  while (lo < hi) {
+    const std::size_t mid = (lo + hi + 1) / 2;
+    if (LineX(hwnd, st.text, line, mid) <= x)
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  return LRESULT(lo);
 }
 
 void EnsureCaretVisible(HWND hwnd, EditState& st) {
@@ -450,6 +497,10 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
         NotifyParent(hwnd, EN_MAXTEXT);
       return 0;
     }
+    case EM_GETCHARRECT:
+      return lparam && CharRect(hwnd, *st, std::size_t(wparam), *reinterpret_cast<RECT*>(lparam));
+    case EM_CHARATPOINT:
+      return lparam ? CharAtPoint(hwnd, *st, *reinterpret_cast<const POINT*>(lparam)) : -1;
     case EM_LIMITTEXT:
       t.SetLimit(wparam == 0 ? kLargestEditLimit
                              : std::min<std::size_t>(wparam, kLargestEditLimit));

@@ -65,6 +65,15 @@ inline constexpr UINT EM_GETSEL = WM_USER + 0, EM_SETSEL = WM_USER + 1,
                       EM_CANUNDO = WM_USER + 22, EM_UNDO = WM_USER + 23,
                       EM_GETMODIFY = WM_USER + 8, EM_SETMODIFY = WM_USER + 9,
                       EM_SETREADONLY = WM_USER + 31, EM_EMPTYUNDOBUFFER = WM_USER + 29;
+// Edit messages of this window system alone, for assistive technology (a magnifier following
+// the caret, a screen reader reading what is under the mouse); all in client coordinates, as
+// the window paints its text (font, alignment, scrolling, margins).
+// EM_GETCHARRECT: wParam = a character offset, lParam = a RECT* that gets the box the character
+// is drawn in (where it would be when scrolled out of view); the offset at the end of a line or
+// of the text gets a caret-wide box there. Returns 1, or 0 for an offset past the text's end.
+// EM_CHARATPOINT: lParam = a const POINT*; returns the offset of the character drawn there, or
+// -1 when the point lies on none (beyond the text, outside the part of the window it shows in).
+inline constexpr UINT EM_GETCHARRECT = WM_USER + 0x80, EM_CHARATPOINT = WM_USER + 0x81;
 // List box messages.
 inline constexpr UINT LB_ADDSTRING = WM_USER + 1 + 0x100, LB_INSERTSTRING = WM_USER + 2 + 0x100,
                       LB_DELETESTRING = WM_USER + 3 + 0x100, LB_RESETCONTENT = WM_USER + 5 + 0x100,
