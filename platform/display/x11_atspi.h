@@ -32,6 +32,11 @@ class Host {
   virtual std::vector<std::string> Items(win::HWND list, int& selected) = 0;
   virtual win::RECT ScreenRect(win::HWND hwnd) = 0;  // where it shows on the X screen
   virtual win::RECT ItemRect(win::HWND list, int index) = 0;  // screen; empty when hidden
+  // Where character OFFSET of an edit field is painted, on the X screen (its end: a caret-wide
+  // box there); false when the text has no such offset.
+  virtual bool CharRect(win::HWND edit, int offset, win::RECT& screen) = 0;
+  // The character of an edit field painted at POINT of the X screen; -1 for none.
+  virtual int CharAt(win::HWND edit, win::POINT screen) = 0;
   virtual bool Alive(win::HWND hwnd) = 0;
   virtual bool Visible(win::HWND hwnd) = 0;  // itself and all its parents
   virtual bool Enabled(win::HWND hwnd) = 0;

@@ -74,6 +74,20 @@ class WindowSystemHost final : public Host {
     return win::RECT{origin.x + row.left, origin.y + std::max(row.top, client.top),
                      origin.x + row.right, origin.y + std::min(row.bottom, client.bottom)};
   }
+  bool CharRect(HWND edit, int offset, win::RECT& screen) override {
+    win::RECT box{};
+    if (offset < 0 ||
+        win::SendMessage(edit, win::EM_GETCHARRECT, win::WPARAM(offset), win::LPARAM(&box)) != 1)
+      return false;
+    const win::POINT origin = win::ClientToScreen(edit, win::POINT{0, 0});
+    screen = win::RECT{origin.x + box.left, origin.y + box.top, origin.x + box.right,
+                       origin.y + box.bottom};
+    return true;
+  }
+  int CharAt(HWND edit, win::POINT screen) override {
+    const win::POINT client = win::ScreenToClient(edit, screen);
+    return int(win::SendMessage(edit, win::EM_CHARATPOINT, 0, win::LPARAM(&client)));
+  }
   bool Alive(HWND hwnd) override { return win::IsWindow(hwnd); }
   bool Visible(HWND hwnd) override { return win::IsWindowVisible(hwnd); }
   bool Enabled(HWND hwnd) override { return win::IsWindowEnabled(hwnd); }

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cfloat>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "display/x11_atspi_tree.h"
 
@@ -218,26 +220,41 @@ AtkRelationSet* ObjectRelations(AtkObject* a) {
 
 // ---- AtkComponent ---------------------------------------------------------------------------
 
-void ComponentExtents(AtkComponent* c, gint* x, gint* y, gint* w, gint* h, AtkCoordType type) {
-  CfObject* o = Cf(c);
-  win::RECT r{};
+// Where ATK_XY_WINDOW coordinates count from: the client area of the object's top-level window.
+win::POINT FrameOrigin(CfObject* o) {
+  Host& host = o->tree->host();
   HWND top = o->hwnd;
-  if (Node* n = NodeOf(c)) {
-    Host& host = o->tree->host();
-    r = o->extra >= 0 && n->now.facts.role == AccessibleRole::List
-            ? host.ItemRect(o->hwnd, o->extra)
-            : host.ScreenRect(o->hwnd);
-    for (HWND p = host.Parent(top); p; p = host.Parent(p)) top = p;
-    if (type == ATK_XY_WINDOW) {
-      const win::RECT frame = host.ScreenRect(top);
-      r = win::RECT{r.left - frame.left, r.top - frame.top, r.right - frame.left,
-                    r.bottom - frame.top};
-    }
-  }
+  for (HWND p = host.Parent(top); p; p = host.Parent(p)) top = p;
+  const win::RECT frame = host.ScreenRect(top);
+  return {frame.left, frame.top};
+}
+
+// A rectangle on the screen in the coordinates asked for.
+win::RECT InCoords(CfObject* o, const win::RECT& r, AtkCoordType type) {
+  if (type != ATK_XY_WINDOW) return r;
+  const win::POINT f = FrameOrigin(o);
+  return {r.left - f.x, r.top - f.y, r.right - f.x, r.bottom - f.y};
+}
+
+void PutRect(const win::RECT& r, gint* x, gint* y, gint* w, gint* h) {
   if (x) *x = r.left;
   if (y) *y = r.top;
   if (w) *w = r.right - r.left;
   if (h) *h = r.bottom - r.top;
+}
+
+void ComponentExtents(AtkComponent* c, gint* x, gint* y, gint* w, gint* h, AtkCoordType type) {
+  CfObject* o = Cf(c);
+  win::RECT r{};
+  if (Node* n = NodeOf(c)) {
+    Host& host = o->tree->host();
+    r = InCoords(o,
+                 o->extra >= 0 && n->now.facts.role == AccessibleRole::List
+                     ? host.ItemRect(o->hwnd, o->extra)
+                     : host.ScreenRect(o->hwnd),
+                 type);
+  }
+  PutRect(r, x, y, w, h);
 }
 
 gboolean ComponentGrabFocus(AtkComponent* c) {
@@ -351,12 +368,64 @@ gboolean TextRemoveSelection(AtkText* t, gint i) {
   return i == 0 && SelectLater(t, TextCaret(t), TextCaret(t));
 }
 
-// Character positions are not tracked here: each character answers with the field's box.
-void TextCharExtents(AtkText* t, gint, gint* x, gint* y, gint* w, gint* h, AtkCoordType type) {
-  ComponentExtents(ATK_COMPONENT(t), x, y, w, h, type);
+// What a text answers for a box it cannot give: at -1, -1 as ATK has it, and empty (ATK's
+// wrapper would move a box of width -1 to x -2 and make it 1 wide).
+constexpr win::RECT kNoBox{-1, -1, -1, -1};
+
+// Where the field paints a character, as it says itself: a magnifier follows the caret with
+// the box at the caret's offset, which at the end of the text is the caret's own box.
+void TextCharExtents(AtkText* t, gint offset, gint* x, gint* y, gint* w, gint* h,
+                     AtkCoordType type) {
+  CfObject* o = Cf(t);
+  win::RECT r{};
+  const bool found = NodeOf(t) && o->tree->host().CharRect(o->hwnd, offset, r);
+  PutRect(found ? InCoords(o, r, type) : kNoBox, x, y, w, h);
 }
 
-gint TextOffsetAtPoint(AtkText* t, gint, gint, AtkCoordType) { return TextCaret(t); }
+win::RECT Bound(const win::RECT& a, const win::RECT& b) {
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+
+// The boxes of START..END together, a line at a time: along a line the boxes run left to
+// right, so its first and last character bound it, and a long text costs two questions a
+// line where ATK's own answer asks about every character.
+void TextRangeExtents(AtkText* t, gint start, gint end, AtkCoordType type,
+                      AtkTextRectangle* rect) {
+  CfObject* o = Cf(t);
+  const std::string* text = EntryText(t);
+  if (!rect) return;
+  const gint size = text ? gint(text->size()) : 0;
+  const gint s = std::clamp<gint>(start, 0, size), e = std::clamp<gint>(end, s, size);
+  std::optional<win::RECT> all;
+  for (gint a = s, b = s; a < e; a = ++b) {
+    while (b + 1 < e && (*text)[std::size_t(b)] != '\n') ++b;  // the line's last one
+    win::RECT first{}, last{};
+    if (!o->tree->host().CharRect(o->hwnd, a, first) ||
+        !o->tree->host().CharRect(o->hwnd, b, last))
+      break;
+    all = all ? Bound(*all, Bound(first, last)) : Bound(first, last);
+  }
+  PutRect(all ? InCoords(o, *all, type) : kNoBox, &rect->x, &rect->y, &rect->width,
+          &rect->height);
+}
+
+// The character under a point (a reader's mouse review), or -1 where the field paints none.
+gint TextOffsetAtPoint(AtkText* t, gint x, gint y, AtkCoordType type) {
+  CfObject* o = Cf(t);
+  if (!NodeOf(t)) return -1;
+  Host& host = o->tree->host();
+  std::int64_t sx = x, sy = y;
+  if (type == ATK_XY_WINDOW) {
+    const win::POINT f = FrameOrigin(o);
+    sx += f.x;
+    sy += f.y;
+  }
+  // Only a point inside the field is asked about, so every coordinate passed on is a small one.
+  const win::RECT field = host.ScreenRect(o->hwnd);
+  if (sx < field.left || sx >= field.right || sy < field.top || sy >= field.bottom) return -1;
+  return host.CharAt(o->hwnd, win::POINT{int(sx), int(sy)});
+}
 
 // ---- AtkEditableText (entries) ---------------------------------------------------------------
 
@@ -513,6 +582,7 @@ void cf_entry_text_init(AtkTextIface* i) {
   i->remove_selection = a::TextRemoveSelection;
   i->get_character_extents = a::TextCharExtents;
   i->get_offset_at_point = a::TextOffsetAtPoint;
+  i->get_range_extents = a::TextRangeExtents;
 }
 void cf_entry_editable_init(AtkEditableTextIface* i) {
   i->set_text_contents = display::atspi::EditSetContents;

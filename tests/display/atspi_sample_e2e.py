@@ -160,6 +160,44 @@ def centre(node):
     return str(e.x + e.width // 2), str(e.y + e.height // 2)
 
 
+def inside(box, field):
+    x, y, w, h = box
+    return (w >= 0 and h > 0 and x >= field.x and y >= field.y and x + w <= field.x + field.width
+            and y + h <= field.y + field.height)
+
+
+def check_character_boxes(entry, frame):
+    """Where ENTRY paints each character, as a magnifier and a reader's mouse review ask."""
+    text = entry.queryText()
+    field = entry.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    size = text.characterCount
+    boxes = [tuple(text.getCharacterExtents(i, pyatspi.DESKTOP_COORDS)) for i in range(size + 1)]
+    check(all(inside(b, field) for b in boxes), "%s's boxes lie in its field %r: %r"
+          % (entry.name, (field.x, field.y, field.width, field.height), boxes))
+    check(all(a[0] + a[2] == b[0] and a[2] > 0 for a, b in zip(boxes, boxes[1:])),
+          "%s's boxes rise in x, each where the one before ends: %r" % (entry.name, boxes))
+    check(boxes[-1][2] <= 1, "%s's end has the caret's box: %r" % (entry.name, boxes[-1]))
+    past = tuple(text.getCharacterExtents(size + 1, pyatspi.DESKTOP_COORDS))
+    check(past == (-1, -1, 0, 0), "%s has no box past its end: %r" % (entry.name, past))
+    hits = [text.getOffsetAtPoint(x + w // 2, y + h // 2, pyatspi.DESKTOP_COORDS)
+            for x, y, w, h in boxes[:-1]]
+    check(hits == list(range(size)), "%s: the centre of each box gives its character: %r"
+          % (entry.name, hits))
+    x, y, w, h = boxes[0]
+    outside = [text.getOffsetAtPoint(px, py, pyatspi.DESKTOP_COORDS) for px, py in
+               ((field.x - 3, y + 1), (x, field.y + field.height + 3), (boxes[-1][0] + 1, y + 1))]
+    check(outside == [-1, -1, -1], "%s: points off the text give -1: %r" % (entry.name, outside))
+    top = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    in_window = tuple(text.getCharacterExtents(0, pyatspi.WINDOW_COORDS))
+    check(in_window == (x - top.x, y - top.y, w, h),
+          "%s's first box in window coordinates: %r" % (entry.name, in_window))
+    check(text.getOffsetAtPoint(x - top.x, y - top.y, pyatspi.WINDOW_COORDS) == 0,
+          "%s: a point in window coordinates" % entry.name)
+    whole = tuple(text.getRangeExtents(0, size, pyatspi.DESKTOP_COORDS))
+    check(whole == (x, y, boxes[-2][0] + boxes[-2][2] - x, h),
+          "%s's whole text spans its boxes: %r" % (entry.name, whole))
+
+
 def check_main_window(sample, events):
     check(wait_for(lambda: sample.app() is not None and sample.app().childCount > 0, 20),
           "the sample registers with the accessibility bus")
@@ -204,6 +242,7 @@ def check_main_window(sample, events):
     labelled = [r.getTarget(0).name for r in amount.getRelationSet()
                 if r.getRelationType() == pyatspi.RELATION_LABELLED_BY]
     check(labelled == ["Amount"], "Amount is labelled by its label: %r" % labelled)
+    check_character_boxes(amount, frame)
 
     # A click moves the focus into Amount; a digit typed at its end changes both fields.
     window = sample.xdotool("search", "--sync", "--name", "^Coinfold Cumstom").split()
@@ -235,6 +274,13 @@ def check_main_window(sample, events):
     check(amount.queryText().caretOffset == len("1548.655"), "the caret stands after the 5")
     check(events.has("object:text-caret-moved", pyatspi.ROLE_ENTRY, "Amount"),
           "typing moves the caret with an event")
+    # What a magnifier follows: the box at the caret, here right after the last character.
+    text = amount.queryText()
+    caret = tuple(text.getCharacterExtents(text.caretOffset, pyatspi.DESKTOP_COORDS))
+    last = tuple(text.getCharacterExtents(text.caretOffset - 1, pyatspi.DESKTOP_COORDS))
+    check(caret[0] == last[0] + last[2] and caret[2] <= 1
+          and inside(caret, amount.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)),
+          "the caret's box follows the 5: %r after %r" % (caret, last))
 
     # A screen reader's own edit goes through the field as a paste would; Balance refuses it.
     amount.queryEditableText().deleteText(len("1548.65"), len("1548.655"))
