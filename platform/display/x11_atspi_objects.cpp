@@ -387,9 +387,9 @@ win::RECT Bound(const win::RECT& a, const win::RECT& b) {
           std::max(a.bottom, b.bottom)};
 }
 
-// The boxes of START..END together, a line at a time: along a line the boxes run left to
-// right, so its first and last character bound it, and a long text costs two questions a
-// line where ATK's own answer asks about every character.
+// The boxes of START..END together, cut to the text (ATK's own answer would take in the empty
+// boxes past its end), a line at a time: along a line the boxes run left to right, so its first
+// and last character bound it, two questions a line where ATK's asks about every character.
 void TextRangeExtents(AtkText* t, gint start, gint end, AtkCoordType type,
                       AtkTextRectangle* rect) {
   CfObject* o = Cf(t);
