@@ -45,6 +45,9 @@ class Raster final : public DrawBackend {
       const Glyph& g = font.GlyphFor(static_cast<unsigned char>(ch));
       const int gx = pen + g.left, gy = baseline - g.top;
       const int x0 = std::max(gx, clip.left), x1 = std::min(gx + g.width, clip.right);
+      pen += g.advance;
+      // A long text scrolled in its field lies mostly left of the clip: only its advances count.
+      if (x0 >= x1) continue;
       const int y0 = std::max(gy, clip.top), y1 = std::min(gy + g.rows, clip.bottom);
       for (int y = y0; y < y1; ++y) {
         const std::uint8_t* cov = g.coverage.data() + std::ptrdiff_t(y - gy) * g.width - gx;
@@ -58,7 +61,6 @@ class Raster final : public DrawBackend {
           row[px] = row[px] == blend->bg ? blend->out[a] : Blend(row[px], fg, a);
         }
       }
-      pen += g.advance;
     }
   }
 };
