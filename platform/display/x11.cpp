@@ -315,6 +315,7 @@ void X11Display::Impl::Sync(TopWindow& t) {
   }
   const bool visible = win::IsWindowVisible(t.hwnd);
   if (visible && !t.mapped) {
+    t.image->ForgetShown();  // a window mapped again shows nothing of its own until exposed
     XMapRaised(dpy, t.xwin);
     t.mapped = true;
   } else if (!visible && t.mapped) {
@@ -738,10 +739,11 @@ void X11Display::PresentParts(HWND top_level, const gdi::Surface& surface,
     parts = &whole;
     count = 1;
   }
-  for (std::size_t i = 0; i < count; ++i) {
-    t->image->CopyFrom(surface, parts[i]);
-    if (t->mapped) t->image->Put(t->xwin, t->gc, surface, parts[i]);
-  }
+  for (std::size_t i = 0; i < count; ++i) t->image->CopyFrom(surface, parts[i]);
+  if (t->mapped)
+    t->image->PutParts(t->xwin, t->gc, surface, parts, count);
+  else
+    t->image->ForgetShown();
   // One flush for all the parts: the server reads them together and runs them one after
   // another, rather than waking for the first while the others are still being copied.
   XFlush(impl_->dpy);

@@ -50,6 +50,7 @@ Image::~Image() {
 }
 
 void Image::Release() {
+  known_count_ = 0;
   if (!image_) return;
   if (borrowed_) {
     image_->data = nullptr;  // the surface's rows are not ours to free
@@ -179,6 +180,7 @@ void Image::Invert(const gdi::Rect& part) {
 }
 
 void Image::Put(::Window window, GC gc, const gdi::Surface& surface, const gdi::Rect& part) {
+  known_count_ = 0;
   if (!borrowed_) return PutPart(window, gc, part);
   if (surface.width != width_ || surface.height != height_) return;
   if (PutStaged(window, gc, surface, part)) return;
@@ -191,8 +193,8 @@ void Image::Put(::Window window, GC gc, const gdi::Surface& surface, const gdi::
 // pixels from shared memory, sparing the copy into the request, the socket's two copies and the
 // server's read of them. Whole frames still go as requests, so that only the staging segment's
 // first pages are ever touched, not a second window's worth of memory.
-bool Image::PutStaged(::Window window, GC gc, const gdi::Surface& surface,
-                      const gdi::Rect& part) {
+bool Image::PutStaged(::Window window, GC gc, const gdi::Surface& surface, const gdi::Rect& part,
+                      std::size_t* offset) {
   const gdi::Rect r = gdi::Intersect(part, gdi::Rect{0, 0, width_, height_});
   const std::size_t row_bytes = std::size_t(r.Width()) * 4;
   const std::size_t bytes = row_bytes * std::size_t(std::max(r.Height(), 0));
@@ -226,13 +228,95 @@ bool Image::PutStaged(::Window window, GC gc, const gdi::Surface& surface,
   XShmPutImage(dpy_, window, gc, stage_image_, 0, 0, r.left, r.top, unsigned(r.Width()),
                unsigned(r.Height()), False);
   stage_serial_ = NextRequest(dpy_) - 1;
+  if (offset) *offset = stage_used_;
   stage_used_ += bytes;
   stage_image_->data = stage_.shmaddr;
   return true;
 }
 
+void Image::PutParts(::Window window, GC gc, const gdi::Surface& surface, const gdi::Rect* parts,
+                     std::size_t count) {
+  if (PutChangedParts(window, gc, surface, parts, count)) return;
+  known_count_ = 0;
+  const gdi::Rect bounds{0, 0, width_, height_};
+  auto bytes = [](const gdi::Rect& r) {
+    return std::size_t(r.Width()) * 4 * std::size_t(r.Height());
+  };
+  StagedPart staged[kMaxKnownParts];
+  // The copies are known only when every part went to the staging memory, one after another.
+  bool known = borrowed_ && count <= kMaxKnownParts && surface.width == width_ &&
+               surface.height == height_;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::size_t offset = 0;
+    if (known && PutStaged(window, gc, surface, parts[i], &offset)) {
+      staged[i] = {gdi::Intersect(parts[i], bounds), offset};
+      // A full staging memory is started again at its beginning, over an earlier part's copy.
+      if (i > 0 && offset != staged[i - 1].offset + bytes(staged[i - 1].rect)) known = false;
+      continue;
+    }
+    known = false;
+    Put(window, gc, surface, parts[i]);
+  }
+  if (!known) return;
+  for (std::size_t i = 0; i < count; ++i) known_[i] = staged[i];
+  known_count_ = count;
+}
+
+bool Image::PutChangedParts(::Window window, GC gc, const gdi::Surface& surface,
+                            const gdi::Rect* parts, std::size_t count) {
+  if (known_count_ == 0 || count != known_count_ || !stage_image_) return false;
+  if (surface.width != width_ || surface.height != height_) return false;
+  const gdi::Rect bounds{0, 0, width_, height_};
+  for (std::size_t i = 0; i < count; ++i) {
+    const gdi::Rect r = gdi::Intersect(parts[i], bounds);
+    const gdi::Rect& k = known_[i].rect;
+    if (r.left != k.left || r.top != k.top || r.right != k.right || r.bottom != k.bottom)
+      return false;
+  }
+  // The copies are brought up to date in place, so the server must be done reading them.
+  if (LastKnownRequestProcessed(dpy_) < stage_serial_) return false;
+  for (std::size_t i = 0; i < count; ++i) {
+    const gdi::Rect& r = known_[i].rect;
+    const int w = r.Width();
+    auto* copy = reinterpret_cast<std::uint32_t*>(stage_.shmaddr + known_[i].offset);
+    // The bounding box of the pixels that differ from the copy.
+    int top = r.bottom, bottom = r.top, left = r.right, right = r.left;
+    for (int y = r.top; y < r.bottom; ++y) {
+      const std::uint32_t* src =
+          surface.pixels.data() + std::ptrdiff_t(y) * surface.width + r.left;
+      const std::uint32_t* was = copy + std::ptrdiff_t(y - r.top) * w;
+      int a = 0, b = w;
+      while (a < b && src[a] == was[a]) ++a;
+      if (a == b) continue;
+      while (src[b - 1] == was[b - 1]) --b;
+      top = std::min(top, y);
+      bottom = y + 1;
+      left = std::min(left, r.left + a);
+      right = std::max(right, r.left + b);
+    }
+    if (top >= bottom) continue;  // the server shows this part already
+    for (int y = top; y < bottom; ++y)
+      std::memcpy(copy + std::ptrdiff_t(y - r.top) * w + (left - r.left),
+                  surface.pixels.data() + std::ptrdiff_t(y) * surface.width + left,
+                  std::size_t(right - left) * 4);
+    stage_image_->data = reinterpret_cast<char*>(copy);
+    stage_image_->width = w;
+    stage_image_->height = r.Height();
+    stage_image_->bytes_per_line = w * 4;
+    XShmPutImage(dpy_, window, gc, stage_image_, left - r.left, top - r.top, left, top,
+                 unsigned(right - left), unsigned(bottom - top), False);
+    stage_serial_ = NextRequest(dpy_) - 1;
+  }
+  stage_image_->data = stage_.shmaddr;
+  // The copies stay in use: a later put of another part goes after them.
+  const StagedPart& last = known_[count - 1];
+  stage_used_ = last.offset + std::size_t(last.rect.Width()) * 4 * std::size_t(last.rect.Height());
+  return true;
+}
+
 void Image::PutInverted(::Window window, GC gc, const gdi::Surface& surface,
                         const gdi::Rect& part) {
+  known_count_ = 0;
   if (!image_) return;
   if (!borrowed_) {
     Invert(part);

@@ -42,6 +42,14 @@ class Image {
   // Sends part R inverted, leaving the surface and the image as they are (the caret's dark
   // phase: the surface holds the caret inverted into it, inverting again hides it).
   void PutInverted(::Window window, GC gc, const gdi::Surface& surface, const gdi::Rect& r);
+  // Puts PARTS of SURFACE as Put does each. When they are the very parts of the previous call
+  // and nothing else was put since, the staging memory still holds what the server shows there:
+  // only the rows and columns that differ from it are sent (a keystroke's field changes in its
+  // text's rows, not in its margins and border).
+  void PutParts(::Window window, GC gc, const gdi::Surface& surface, const gdi::Rect* parts,
+                std::size_t count);
+  // The server's pixels are no longer those put (the window was unmapped or not shown).
+  void ForgetShown() { known_count_ = 0; }
 
  private:
   // Parts up to this size are sent from a shared staging segment (a keystroke's two fields
@@ -52,8 +60,12 @@ class Image {
   bool AttachSegment(XShmSegmentInfo& seg, std::size_t bytes);
   void DetachSegment(XShmSegmentInfo& seg);
   bool CreateShm(int w, int h);
-  bool PutStaged(::Window window, GC gc, const gdi::Surface& surface, const gdi::Rect& r);
+  // OFFSET, when given, receives where in the staging memory the part's pixels went.
+  bool PutStaged(::Window window, GC gc, const gdi::Surface& surface, const gdi::Rect& r,
+                 std::size_t* offset = nullptr);
   void PutPart(::Window window, GC gc, const gdi::Rect& r);
+  bool PutChangedParts(::Window window, GC gc, const gdi::Surface& surface,
+                       const gdi::Rect* parts, std::size_t count);
   void Invert(const gdi::Rect& r);  // in the image's own pixels
 
   ::Display* dpy_;
@@ -72,6 +84,15 @@ class Image {
   XImage* stage_image_ = nullptr;
   std::size_t stage_used_ = 0;      // bytes given to puts the server may not have run yet
   unsigned long stage_serial_ = 0;  // the request number of the latest of those puts
+  // The parts of the latest PutParts, each where its pixels are in the staging memory; emptied
+  // by any other put, since the server's pixels there may then differ from those copies.
+  struct StagedPart {
+    gdi::Rect rect;
+    std::size_t offset = 0;
+  };
+  static constexpr std::size_t kMaxKnownParts = 4;
+  StagedPart known_[kMaxKnownParts];
+  std::size_t known_count_ = 0;
 };
 
 // Whether the server offers shared-memory images at all.

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,96 @@ TEST_F(X11DisplayTest, ShowsABurstOfSmallPartsExactly) {
         ++differing;
   XDestroyImage(image);
   EXPECT_EQ(differing, 0);
+}
+
+// The same two parts presented again and again, as a keystroke's field and Balance are: only
+// what changed is sent, and whatever changed (one corner pixel, nothing, a whole part), the
+// window shows the surface exactly, also after puts of other parts and the caret's inversion.
+TEST_F(X11DisplayTest, RepeatedPartsShowEveryChangeExactly) {
+  // A window larger than the staging memory, so that an exposure of all of it goes around it.
+  win::MoveWindow(hwnd_, 10, 10, 500, 320, true);
+  const gdi::Surface* shown = win::GetWindowSurface(hwnd_);
+  ASSERT_NE(shown, nullptr);
+  ASSERT_TRUE(WaitUntil([&] {
+    XWindowAttributes a;
+    return XGetWindowAttributes(peer_, xwin_, &a) && a.width == shown->width &&
+           a.height == shown->height;
+  }));
+  ASSERT_GT(std::size_t(shown->width) * std::size_t(shown->height) * 4, std::size_t(128 * 1024));
+  gdi::Surface s = *shown;
+  const win::RECT parts[2] = {{10, 10, 120, 40}, {150, 70, 290, 100}};
+  auto paint = [&](const win::RECT& r, std::uint32_t seed) {
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        s.pixels[std::size_t(y * s.width + x)] =
+            (seed * 0x9E3779B1u + std::uint32_t(x * 7 + y * 131)) & 0xFFFFFF;
+  };
+  auto set = [&](int x, int y, std::uint32_t p) { s.pixels[std::size_t(y * s.width + x)] = p; };
+  auto differing = [&] {
+    XSync(peer_, False);
+    XImage* image = XGetImage(peer_, xwin_, 0, 0, unsigned(s.width), unsigned(s.height),
+                              AllPlanes, ZPixmap);
+    if (!image) return -1L;
+    long n = 0;
+    for (int y = 0; y < s.height; ++y)
+      for (int x = 0; x < s.width; ++x)
+        if ((XGetPixel(image, x, y) & 0xFFFFFF) != s.pixels[std::size_t(y * s.width + x)]) ++n;
+    XDestroyImage(image);
+    return n;
+  };
+  // A notice from another client, which the window ignores, tells the program (as every event
+  // does) how far the server has got with its requests, as the next keystroke would.
+  const Atom ping = XInternAtom(peer_, "COINFOLD_TEST_PING", False);
+  auto heard_from_server = [&] {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = xwin_;
+    e.xclient.message_type = ping;
+    e.xclient.format = 32;
+    XSendEvent(peer_, xwin_, False, NoEventMask, &e);
+    XFlush(peer_);
+    display_->WaitInput(1000);
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"both parts new", [&] { paint(parts[0], 1); paint(parts[1], 2); }},
+      {"nothing changed", [] {}},
+      {"the first part's top-left pixel", [&] { set(10, 10, 0x123456); }},
+      {"the second part's bottom-right pixel", [&] { set(289, 99, 0x654321); }},
+      {"a band across the first part", [&] {
+         for (int x = 10; x < 120; ++x) set(x, 25, 0xABCDEF);
+       }},
+      {"a column at each part's edge", [&] {
+         for (int y = 10; y < 40; ++y) set(119, y, 0x00FF00);
+         for (int y = 70; y < 100; ++y) set(150, y, 0xFF0000);
+       }},
+      {"both parts new again", [&] { paint(parts[0], 3); paint(parts[1], 4); }},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& [what, change] : steps) {
+      change();
+      heard_from_server();
+      display_->PresentParts(hwnd_, s, parts, 2);
+      EXPECT_EQ(differing(), 0) << what << ", round " << round;
+    }
+    // A put of another part changes a pixel on the server, and the pixel changes back: the
+    // parts then differ from what they were last time nowhere but on the server.
+    s.pixels[std::size_t(20 * s.width + 20)] ^= 0xFFFFFF;
+    display_->Present(hwnd_, s, win::RECT{15, 15, 25, 25});
+    EXPECT_EQ(differing(), 0) << "a part of its own, round " << round;
+    s.pixels[std::size_t(20 * s.width + 20)] ^= 0xFFFFFF;
+    heard_from_server();
+    display_->PresentParts(hwnd_, s, parts, 2);
+    EXPECT_EQ(differing(), 0) << "the parts after another put, round " << round;
+    // An exposure of the whole window puts its own surface (not this test's copy) around the
+    // staging memory: the copies there stay as they were, the server's pixels do not.
+    XClearArea(peer_, xwin_, 0, 0, 0, 0, True);
+    XSync(peer_, False);  // the exposure is on its way to the program
+    display_->WaitInput(1000);
+    display_->WaitInput(0);  // sends what the exposure put
+    EXPECT_GT(differing(), 0) << "the exposure, round " << round;
+    display_->PresentParts(hwnd_, s, parts, 2);
+    EXPECT_EQ(differing(), 0) << "the parts after an exposure, round " << round;
+  }
 }
 
 // A 16-bit screen has pixels of another layout: the window gets an image of its own, each pixel
