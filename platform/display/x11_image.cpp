@@ -30,6 +30,11 @@ bool IsDirect(const XImage& image) {
 #endif
 }
 
+// The bytes a part takes in the staging memory: its rows one after another, 4 bytes a pixel.
+std::size_t StagedBytes(const gdi::Rect& r) {
+  return std::size_t(std::max(r.Width(), 0)) * 4 * std::size_t(std::max(r.Height(), 0));
+}
+
 }  // namespace
 
 bool ShmAvailable(::Display* dpy) { return XShmQueryExtension(dpy) == True; }
@@ -197,7 +202,7 @@ bool Image::PutStaged(::Window window, GC gc, const gdi::Surface& surface, const
                       std::size_t* offset) {
   const gdi::Rect r = gdi::Intersect(part, gdi::Rect{0, 0, width_, height_});
   const std::size_t row_bytes = std::size_t(r.Width()) * 4;
-  const std::size_t bytes = row_bytes * std::size_t(std::max(r.Height(), 0));
+  const std::size_t bytes = StagedBytes(r);
   if (!stage_parts_ || !try_shm_ || r.IsEmpty() || bytes > kStageBytes) return false;
   if (!stage_image_) {
     stage_image_ = XShmCreateImage(dpy_, visual_, unsigned(depth_), ZPixmap, nullptr, &stage_,
@@ -239,9 +244,6 @@ void Image::PutParts(::Window window, GC gc, const gdi::Surface& surface, const 
   if (PutChangedParts(window, gc, surface, parts, count)) return;
   known_count_ = 0;
   const gdi::Rect bounds{0, 0, width_, height_};
-  auto bytes = [](const gdi::Rect& r) {
-    return std::size_t(r.Width()) * 4 * std::size_t(r.Height());
-  };
   StagedPart staged[kMaxKnownParts];
   // The copies are known only when every part went to the staging memory, one after another.
   bool known = borrowed_ && count <= kMaxKnownParts && surface.width == width_ &&
@@ -251,7 +253,7 @@ void Image::PutParts(::Window window, GC gc, const gdi::Surface& surface, const 
     if (known && PutStaged(window, gc, surface, parts[i], &offset)) {
       staged[i] = {gdi::Intersect(parts[i], bounds), offset};
       // A full staging memory is started again at its beginning, over an earlier part's copy.
-      if (i > 0 && offset != staged[i - 1].offset + bytes(staged[i - 1].rect)) known = false;
+      if (i > 0 && offset != staged[i - 1].offset + StagedBytes(staged[i - 1].rect)) known = false;
       continue;
     }
     known = false;
@@ -309,8 +311,7 @@ bool Image::PutChangedParts(::Window window, GC gc, const gdi::Surface& surface,
   }
   stage_image_->data = stage_.shmaddr;
   // The copies stay in use: a later put of another part goes after them.
-  const StagedPart& last = known_[count - 1];
-  stage_used_ = last.offset + std::size_t(last.rect.Width()) * 4 * std::size_t(last.rect.Height());
+  stage_used_ = known_[count - 1].offset + StagedBytes(known_[count - 1].rect);
   return true;
 }
 
