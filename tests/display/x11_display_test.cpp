@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "display/x11.h"
@@ -263,6 +264,17 @@ TEST_F(X11DisplayTest, RepeatedPartsShowEveryChangeExactly) {
     XDestroyImage(image);
     return n;
   };
+  // The program's puts are sent, but the server may read this test's request first: the count
+  // is taken again until it is as expected or two seconds have passed (a wrong picture stays).
+  auto settled = [&](auto expected) {
+    long n = differing();
+    for (int i = 0; i < 200 && !expected(n); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      n = differing();
+    }
+    return n;
+  };
+  auto none = [](long n) { return n == 0; };
   // A notice from another client, which the window ignores, tells the program (as every event
   // does) how far the server has got with its requests, as the next keystroke would.
   const Atom ping = XInternAtom(peer_, "COINFOLD_TEST_PING", False);
@@ -295,26 +307,26 @@ TEST_F(X11DisplayTest, RepeatedPartsShowEveryChangeExactly) {
       change();
       heard_from_server();
       display_->PresentParts(hwnd_, s, parts, 2);
-      EXPECT_EQ(differing(), 0) << what << ", round " << round;
+      EXPECT_EQ(settled(none), 0) << what << ", round " << round;
     }
     // A put of another part changes a pixel on the server, and the pixel changes back: the
     // parts then differ from what they were last time nowhere but on the server.
     s.pixels[std::size_t(20 * s.width + 20)] ^= 0xFFFFFF;
     display_->Present(hwnd_, s, win::RECT{15, 15, 25, 25});
-    EXPECT_EQ(differing(), 0) << "a part of its own, round " << round;
+    EXPECT_EQ(settled(none), 0) << "a part of its own, round " << round;
     s.pixels[std::size_t(20 * s.width + 20)] ^= 0xFFFFFF;
     heard_from_server();
     display_->PresentParts(hwnd_, s, parts, 2);
-    EXPECT_EQ(differing(), 0) << "the parts after another put, round " << round;
+    EXPECT_EQ(settled(none), 0) << "the parts after another put, round " << round;
     // An exposure of the whole window puts its own surface (not this test's copy) around the
     // staging memory: the copies there stay as they were, the server's pixels do not.
     XClearArea(peer_, xwin_, 0, 0, 0, 0, True);
     XSync(peer_, False);  // the exposure is on its way to the program
     display_->WaitInput(1000);
     display_->WaitInput(0);  // sends what the exposure put
-    EXPECT_GT(differing(), 0) << "the exposure, round " << round;
+    EXPECT_GT(settled([](long n) { return n > 0; }), 0) << "the exposure, round " << round;
     display_->PresentParts(hwnd_, s, parts, 2);
-    EXPECT_EQ(differing(), 0) << "the parts after an exposure, round " << round;
+    EXPECT_EQ(settled(none), 0) << "the parts after an exposure, round " << round;
   }
 }
 
