@@ -38,15 +38,15 @@
 namespace gdi {
 namespace {
 
-// ---- The glyph cache: every rendered glyph of every open font, most recently drawn first ----
+// ---- The glyph cache: every rendered glyph of every open font ------------------------------
 
-struct GlyphUse {
-  Font* font;
-  unsigned char byte;
-};
-
+// Each drawn glyph is stamped with the time of its last drawing, in the font's own table. A
+// linked recency list would be moved on every glyph drawn, touching nodes all over the heap
+// for each character of every repaint; the stamps cost one store, and only an eviction (the
+// cache over its bound, rare) looks for the oldest.
 struct GlyphCache {
-  std::list<GlyphUse> order;
+  std::vector<Font*> fonts;  // every font with a face
+  std::uint64_t clock = 0;   // the stamp of the latest drawing
   std::size_t bytes = 0;
 };
 
@@ -66,7 +66,7 @@ struct FontData {
 
   FT_Face face;
   bool embolden = false, oblique = false;
-  std::array<std::list<GlyphUse>::iterator, 256> use{};  // where each loaded glyph is in the cache
+  std::array<std::uint64_t, 256> last_drawn{};  // the cache's clock when each glyph was last drawn
 };
 
 namespace {
@@ -191,13 +191,32 @@ Font::~Font() {
   if (!data_) return;
   for (int b = 0; b < 256; ++b)
     if (loaded_[std::size_t(b)]) DropCoverage(static_cast<unsigned char>(b));
+  std::vector<Font*>& fonts = Glyphs().fonts;
+  fonts.erase(std::find(fonts.begin(), fonts.end(), this));
+}
+
+bool Font::DropOldestGlyph(const Font* keep_font, unsigned char keep_byte) {
+  Font* oldest_font = nullptr;
+  int oldest_byte = 0;
+  std::uint64_t oldest = ~std::uint64_t{0};
+  for (Font* f : Glyphs().fonts)
+    for (int b = 0; b < 256; ++b) {
+      if (!f->loaded_[std::size_t(b)] || (f == keep_font && b == keep_byte)) continue;
+      if (f->data_->last_drawn[std::size_t(b)] < oldest) {
+        oldest = f->data_->last_drawn[std::size_t(b)];
+        oldest_font = f;
+        oldest_byte = b;
+      }
+    }
+  if (!oldest_font) return false;
+  oldest_font->DropCoverage(static_cast<unsigned char>(oldest_byte));
+  return true;
 }
 
 void Font::DropCoverage(unsigned char byte) {
   GlyphCache& cache = Glyphs();
   Glyph& g = glyphs_[byte];
   cache.bytes -= g.coverage.size();
-  cache.order.erase(data_->use[byte]);
   std::vector<std::uint8_t>().swap(g.coverage);
   loaded_[byte] = false;
 }
@@ -250,6 +269,7 @@ void Font::Open() {
     return;
   }
   data_ = std::make_unique<FontData>(face, match.embolden, match.oblique);
+  Glyphs().fonts.push_back(this);
   file_ = match.file;
 
   metrics_.ascent = ascent;
@@ -322,18 +342,16 @@ const Glyph& Font::GlyphFor(unsigned char byte) {
   Glyph& g = glyphs_[byte];
   GlyphCache& cache = Glyphs();
   if (loaded_[byte]) {
-    if (data_ && data_->use[byte] != cache.order.begin())
-      cache.order.splice(cache.order.begin(), cache.order, data_->use[byte]);
+    if (data_) data_->last_drawn[byte] = ++cache.clock;
     return g;
   }
   Render(*data_, byte, g);
   loaded_[byte] = measured_[byte] = true;
-  cache.order.push_front(GlyphUse{this, byte});
-  data_->use[byte] = cache.order.begin();
+  data_->last_drawn[byte] = ++cache.clock;
   cache.bytes += g.coverage.size();
   // The glyph just drawn stays whatever its size: the caller is about to use it.
-  while (cache.bytes > kGlyphCacheBytes && cache.order.size() > 1)
-    cache.order.back().font->DropCoverage(cache.order.back().byte);
+  while (cache.bytes > kGlyphCacheBytes && DropOldestGlyph(this, byte)) {
+  }
   return g;
 }
 

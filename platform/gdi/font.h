@@ -54,6 +54,11 @@ class Font {
 
   // The glyph for a Windows-1252 byte (the missing-glyph box when the face has none).
   const Glyph& GlyphFor(unsigned char byte);
+  // The glyph's box and advance without drawing it (its coverage may have been dropped), or
+  // null before it was first measured.
+  const Glyph* Measured(unsigned char byte) const {
+    return measured_[byte] ? &glyphs_[byte] : nullptr;
+  }
   int Advance(unsigned char byte) {
     return measured_[byte] ? glyphs_[byte].advance : GlyphFor(byte).advance;
   }
@@ -64,6 +69,9 @@ class Font {
  private:
   void Open();
   void EstimateWithoutFace();
+  // Drops the least recently drawn glyph of all open fonts but KEEP_FONT's KEEP_BYTE; false
+  // when there is no other.
+  static bool DropOldestGlyph(const Font* keep_font, unsigned char keep_byte);
 
   FontSpec spec_;
   TextMetrics metrics_;

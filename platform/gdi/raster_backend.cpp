@@ -42,11 +42,20 @@ class Raster final : public DrawBackend {
     int pen = x;
     for (char ch : text) {
       if (pen >= clip.right) break;
-      const Glyph& g = font.GlyphFor(static_cast<unsigned char>(ch));
+      const auto byte = static_cast<unsigned char>(ch);
+      // A long text scrolled in its field lies mostly left of the clip: only its advances count,
+      // and those glyphs are not drawn (nor counted as drawn by the glyph cache).
+      if (const Glyph* m = font.Measured(byte)) {
+        const int mx = pen + m->left;
+        if (std::max(mx, clip.left) >= std::min(mx + m->width, clip.right)) {
+          pen += m->advance;
+          continue;
+        }
+      }
+      const Glyph& g = font.GlyphFor(byte);
       const int gx = pen + g.left, gy = baseline - g.top;
       const int x0 = std::max(gx, clip.left), x1 = std::min(gx + g.width, clip.right);
       pen += g.advance;
-      // A long text scrolled in its field lies mostly left of the clip: only its advances count.
       if (x0 >= x1) continue;
       const int y0 = std::max(gy, clip.top), y1 = std::min(gy + g.rows, clip.bottom);
       for (int y = y0; y < y1; ++y) {
