@@ -86,7 +86,10 @@ std::string Shown(HWND hwnd, std::string_view s) {
 }
 
 int Extent(HWND hwnd, std::string_view s) {
-  return s.empty() ? 0 : gdi::GetTextExtent(FontOf(hwnd), Shown(hwnd, s)).cx;
+  if (s.empty()) return 0;
+  // Measured in place: the caret and the scrolling ask for several extents on every keystroke.
+  if (StyleOf(hwnd) & ES_PASSWORD) return gdi::GetTextExtent(FontOf(hwnd), Shown(hwnd, s)).cx;
+  return gdi::GetTextExtent(FontOf(hwnd), s).cx;
 }
 
 // The x of a line's start relative to the text area, before scrolling: aligned per style
