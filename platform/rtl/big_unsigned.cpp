@@ -100,22 +100,85 @@ int BigUnsigned::Compare(const BigUnsigned& a, const BigUnsigned& b) {
   return 0;
 }
 
+// Schoolbook long division in 32-bit limbs (Knuth's algorithm D): one estimated quotient limb
+// per step, from the top two limbs of the remainder and the top limb of the divisor shifted so
+// that its highest bit is set; the estimate is at most two too large and is corrected exactly.
 u128 DivideToU128(BigUnsigned& numerator, const BigUnsigned& denominator) {
   const int quotient_bits = numerator.BitLength() - denominator.BitLength() + 1;
   if (quotient_bits <= 0) return 0;
   if (quotient_bits > 128) std::abort();
-  // Restoring division, one quotient bit at a time from the top: the quotients here are short
-  // (about 70 bits) even when the operands run to thousands of bits.
-  BigUnsigned shifted = denominator;
-  shifted.ShiftLeft(quotient_bits - 1);
-  u128 quotient = 0;
-  for (int bit = quotient_bits - 1; bit >= 0; --bit) {
-    if (BigUnsigned::Compare(numerator, shifted) >= 0) {
-      numerator.Subtract(shifted);
-      quotient |= u128{1} << bit;
+  const int n = denominator.size_;
+  const int m = numerator.size_ - n;  // quotient limbs - 1
+  std::uint32_t* u = numerator.limbs_;
+  if (n == 1) {
+    const std::uint64_t v = denominator.limbs_[0];
+    std::uint64_t rest = 0;
+    u128 quotient = 0;
+    for (int i = numerator.size_ - 1; i >= 0; --i) {
+      const std::uint64_t cur = rest << 32 | u[i];
+      quotient = quotient << 32 | (cur / v);
+      rest = cur % v;
+      u[i] = 0;
     }
-    shifted.ShiftRightOne();
+    u[0] = static_cast<std::uint32_t>(rest);
+    numerator.size_ = 1;
+    numerator.Trim();
+    return quotient;
   }
+  // The divisor normalised, and the numerator shifted alike into one more limb.
+  const int shift = __builtin_clz(denominator.limbs_[n - 1]);
+  std::uint32_t v[BigUnsigned::kCapacityLimbs];
+  for (int i = n - 1; i > 0; --i)
+    v[i] = shift ? (denominator.limbs_[i] << shift | denominator.limbs_[i - 1] >> (32 - shift))
+                 : denominator.limbs_[i];
+  v[0] = denominator.limbs_[0] << shift;
+  if (numerator.size_ == BigUnsigned::kCapacityLimbs) std::abort();
+  u[numerator.size_] = shift ? u[numerator.size_ - 1] >> (32 - shift) : 0;
+  for (int i = numerator.size_ - 1; i > 0; --i)
+    u[i] = shift ? (u[i] << shift | u[i - 1] >> (32 - shift)) : u[i];
+  u[0] <<= shift;
+
+  constexpr std::uint64_t kBase = std::uint64_t{1} << 32;
+  u128 quotient = 0;
+  for (int j = m; j >= 0; --j) {
+    const std::uint64_t top = std::uint64_t{u[j + n]} << 32 | u[j + n - 1];
+    std::uint64_t qhat = top / v[n - 1];
+    std::uint64_t rhat = top % v[n - 1];
+    while (qhat >= kBase || qhat * v[n - 2] > (rhat << 32 | u[j + n - 2])) {
+      --qhat;
+      rhat += v[n - 1];
+      if (rhat >= kBase) break;
+    }
+    // u[j .. j+n] -= qhat * v; added back once when that went below zero.
+    std::int64_t borrow = 0;
+    std::uint64_t carry = 0;
+    for (int i = 0; i < n; ++i) {
+      const std::uint64_t p = qhat * v[i] + carry;
+      carry = p >> 32;
+      const std::int64_t t = std::int64_t{u[i + j]} - borrow - std::int64_t(p & 0xFFFFFFFFu);
+      u[i + j] = static_cast<std::uint32_t>(t);
+      borrow = t < 0 ? 1 : 0;
+    }
+    const std::int64_t t = std::int64_t{u[j + n]} - borrow - std::int64_t(carry);
+    u[j + n] = static_cast<std::uint32_t>(t);
+    if (t < 0) {
+      --qhat;
+      std::uint64_t c = 0;
+      for (int i = 0; i < n; ++i) {
+        const std::uint64_t sum = std::uint64_t{u[i + j]} + v[i] + c;
+        u[i + j] = static_cast<std::uint32_t>(sum);
+        c = sum >> 32;
+      }
+      u[j + n] = static_cast<std::uint32_t>(u[j + n] + c);
+    }
+    quotient = quotient << 32 | qhat;
+  }
+  // The remainder is in the low N limbs, still shifted.
+  for (int i = 0; i < n; ++i)
+    u[i] = shift ? (u[i] >> shift | (i + 1 < n ? u[i + 1] << (32 - shift) : 0)) : u[i];
+  for (int i = n; i <= numerator.size_; ++i) u[i] = 0;
+  numerator.size_ = n;
+  numerator.Trim();
   return quotient;
 }
 

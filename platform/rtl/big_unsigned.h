@@ -39,6 +39,8 @@ class BigUnsigned {
   static int Compare(const BigUnsigned& a, const BigUnsigned& b);
 
  private:
+  friend u128 DivideToU128(BigUnsigned& numerator, const BigUnsigned& denominator);
+
   void Trim();
   int size_ = 0;  // limbs in use; the top one is not zero
   std::uint32_t limbs_[kCapacityLimbs];
