@@ -44,7 +44,8 @@ std::uint32_t EdgyLimb(std::mt19937_64& rng) {
 
 mpz_class RandomNumber(std::mt19937_64& rng, int limbs) {
   mpz_class v = 0;
-  for (int i = 0; i < limbs; ++i) v = v << 32 | mpz_class(static_cast<unsigned long>(EdgyLimb(rng)));
+  for (int i = 0; i < limbs; ++i)
+    v = v << 32 | mpz_class(static_cast<unsigned long>(EdgyLimb(rng)));
   return v;
 }
 
@@ -76,7 +77,8 @@ TEST(BigUnsignedTest, DivisionEdges) {
   // The estimate from the top limbs is one too large and the product must be added back.
   ExpectDivision(mpz_class("0x800000000000000000000003"), mpz_class("0x200000000000000000000001"));
   ExpectDivision(mpz_class("0x80000000fffffffe00000000"), mpz_class("0x80000000ffffffff"));
-  ExpectDivision(mpz_class("0x7fffffff800000000000000000000000"), mpz_class("0x800000000000000000000001"));
+  ExpectDivision(mpz_class("0x7fffffff800000000000000000000000"),
+                 mpz_class("0x800000000000000000000001"));
   // Below the divisor, equal to it, a quotient of exactly 128 bits, and a one-limb divisor.
   ExpectDivision(mpz_class(5), mpz_class(7));
   ExpectDivision(b * b * 3 + 1, b * b * 3 + 1);
