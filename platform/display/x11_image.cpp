@@ -287,9 +287,11 @@ bool Image::PutChangedParts(::Window window, GC gc, const gdi::Surface& surface,
       const std::uint32_t* src =
           surface.pixels.data() + std::ptrdiff_t(y) * surface.width + r.left;
       const std::uint32_t* was = copy + std::ptrdiff_t(y - r.top) * w;
+      // Most rows of a field (its margins and border) are unchanged: the C library's compare
+      // passes those many pixels at a time.
+      if (std::memcmp(src, was, std::size_t(w) * 4) == 0) continue;
       int a = 0, b = w;
-      while (a < b && src[a] == was[a]) ++a;
-      if (a == b) continue;
+      while (src[a] == was[a]) ++a;
       while (src[b - 1] == was[b - 1]) --b;
       top = std::min(top, y);
       bottom = y + 1;
