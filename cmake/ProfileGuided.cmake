@@ -12,9 +12,10 @@
 # on the optimised objects). Code that the session does not run is optimised as usual
 # (-fprofile-partial-training).
 #
-# The profile is made once per build directory. A source changed afterwards is compiled without
-# counts for the functions that changed (GCC checks each function against its profile); delete
-# BUILD/pgo to train again. -DCOINFOLD_PGO=OFF builds without any of this.
+# Every build brings the instrumented copy up to date and runs the session again (a twentieth of
+# a second), so that a changed source is compiled with counts of its own: counts left by an older
+# version draw warnings GCC gives no option to silence, which stop the -Werror build.
+# -DCOINFOLD_PGO=OFF builds without any of this.
 option(COINFOLD_PGO
   "Optimise the GCC Release/RelWithDebInfo build with a profile of a recorded sample session" ON)
 # COINFOLD_PGO_GENERATE (internal) is given by the build itself to the instrumented copy: the
@@ -50,6 +51,8 @@ elseif(COINFOLD_PGO AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT COINFOLD_SA
       -DCOINFOLD_STATIC_CXX_RUNTIME=${COINFOLD_STATIC_CXX_RUNTIME}
       -DCOINFOLD_TESTS=OFF -DCOINFOLD_BENCH=OFF -DCOINFOLD_QT=OFF
     BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target coinfold-sample coinfold-fmt
+    # Built (and so trained) on every build: the copy follows the sources as this build does.
+    BUILD_ALWAYS ON
     INSTALL_COMMAND ${PROJECT_SOURCE_DIR}/scripts/pgo_training.sh <BINARY_DIR> ${pgo_dir}/profile
     # Quiet unless a step fails; the logs stay in BUILD/pgo/src/coinfold_pgo_profile-stamp/.
     LOG_CONFIGURE ON LOG_BUILD ON LOG_INSTALL ON LOG_OUTPUT_ON_FAILURE ON)
