@@ -55,9 +55,10 @@ int ConnectionLost(::Display*) {
 gdi::Rect Whole(int w, int h) { return gdi::Rect{0, 0, w, h}; }
 
 // XOpenDisplay waits for ever on a server that accepts the connection and never answers; it
-// runs on a thread of its own, and a server silent for TIMEOUT_MS ends the program as a lost
-// connection does (status 1), since that thread cannot be called back.
-::Display* OpenWithin(const char* name, int timeout_ms) {
+// runs on a thread of its own, and a server silent for TIMEOUT_MS counts as a display that cannot
+// be opened (ERROR says so), so that the default choice goes on to the terminal. The thread is
+// left waiting: should the server answer after all, the connection it makes is never used.
+::Display* OpenWithin(const char* name, int timeout_ms, std::string& error) {
   struct Result {
     std::mutex m;
     std::condition_variable cv;
@@ -74,15 +75,16 @@ gdi::Rect Whole(int w, int h) { return gdi::Rect{0, 0, w, h}; }
     result->cv.notify_one();
   }).detach();
   std::unique_lock<std::mutex> lock(result->m);
+  const char* shown = name ? name : std::getenv("DISPLAY");
   if (!result->cv.wait_for(lock, std::chrono::milliseconds(timeout_ms),
                            [&] { return result->done; })) {
-    const char* shown = name ? name : std::getenv("DISPLAY");
-    std::fprintf(stderr,
-                 "coinfold: the X server \"%s\" took the connection but did not answer within "
-                 "%d ms\n",
-                 shown ? shown : "", timeout_ms);
-    std::_Exit(1);
+    error = std::string("the X server \"") + (shown ? shown : "") +
+            "\" took the connection but did not answer within " + std::to_string(timeout_ms) +
+            " ms";
+    return nullptr;
   }
+  if (!result->dpy)
+    error = std::string("cannot open the X display \"") + (shown ? shown : "") + "\"";
   return result->dpy;
 }
 
@@ -608,12 +610,8 @@ std::unique_ptr<X11Display> X11Display::Open(const X11Options& options, std::str
   const char* name = options.display_name.empty() ? nullptr : options.display_name.c_str();
   const int timeout_ms = rtl::WholeNumberFromEnvironment(
       "COINFOLD_X11_TIMEOUT_MS", options.connect_timeout_ms, 1, kMaxEnvironmentMs, std::cerr);
-  ::Display* dpy = OpenWithin(name, timeout_ms);
-  if (!dpy) {
-    const char* shown = name ? name : std::getenv("DISPLAY");
-    error = std::string("cannot open the X display \"") + (shown ? shown : "") + "\"";
-    return nullptr;
-  }
+  ::Display* dpy = OpenWithin(name, timeout_ms, error);
+  if (!dpy) return nullptr;
   XSetErrorHandler(ReportXError);
   XSetIOErrorHandler(ConnectionLost);
   auto impl = std::make_unique<Impl>();

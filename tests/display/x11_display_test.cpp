@@ -870,9 +870,10 @@ TEST_F(X11PasteTest, ASlowOwnersTextLandsInTheSelectionAsItIsThen) {
   StopOwner(owner);
 }
 
-// A server that takes the connection and never answers: the program ends after the timeout
-// with status 1 and a message naming the display, instead of hanging in XOpenDisplay.
-TEST(X11Connect, AServerThatNeverAnswersEndsTheProgramWithAMessage) {
+// A server that takes the connection and never answers counts, after the timeout, as a display
+// that cannot be opened: no hang in XOpenDisplay, and a message naming the display (the default
+// choice of platform then goes on to the terminal).
+TEST(X11Connect, AServerThatNeverAnswersIsADisplayThatCannotBeOpened) {
   mkdir("/tmp/.X11-unix", 01777);
   const std::string number = std::to_string(700 + getpid() % 200);
   const std::string path = "/tmp/.X11-unix/X" + number;
@@ -884,31 +885,22 @@ TEST(X11Connect, AServerThatNeverAnswersEndsTheProgramWithAMessage) {
   std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
   ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
   ASSERT_EQ(listen(listener, 4), 0);  // connections wait in the backlog, never answered
-  int err[2];
-  ASSERT_EQ(pipe(err), 0);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(err[1], 2);
-    setenv("COINFOLD_X11_TIMEOUT_MS", "300", 1);
-    display::X11Options options;
-    options.display_name = ":" + number;
-    std::string error;
-    auto d = display::X11Display::Open(options, error);
-    _exit(d ? 0 : 3);
-  }
-  close(err[1]);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  std::string message;
-  char buf[512];
-  for (ssize_t n; (n = read(err[0], buf, sizeof buf)) > 0;) message.append(buf, std::size_t(n));
-  close(err[0]);
+  const char* old = std::getenv("COINFOLD_X11_TIMEOUT_MS");
+  const std::string saved = old ? old : "";
+  setenv("COINFOLD_X11_TIMEOUT_MS", "300", 1);
+  display::X11Options options;
+  options.display_name = ":" + number;
+  std::string error;
+  auto d = display::X11Display::Open(options, error);
+  if (old)
+    setenv("COINFOLD_X11_TIMEOUT_MS", saved.c_str(), 1);
+  else
+    unsetenv("COINFOLD_X11_TIMEOUT_MS");
+  EXPECT_EQ(d, nullptr);
+  EXPECT_EQ(error, "the X server \":" + number + "\" took the connection but did not answer within 300 ms");
+  // The thread still waiting in XOpenDisplay is given its answer: the connection closes.
   close(listener);
   unlink(path.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-  EXPECT_NE(message.find("\":" + number + "\" took the connection but did not answer within 300 ms"),
-            std::string::npos)
-      << message;
 }
 
 }  // namespace
