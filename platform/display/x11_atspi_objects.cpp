@@ -220,19 +220,28 @@ AtkRelationSet* ObjectRelations(AtkObject* a) {
 
 // ---- AtkComponent ---------------------------------------------------------------------------
 
-// Where ATK_XY_WINDOW coordinates count from: the client area of the object's top-level window.
-win::POINT FrameOrigin(CfObject* o) {
+// Where coordinates of TYPE count from, on the screen. ATK_XY_WINDOW: the client area of the
+// object's top-level window. ATK_XY_PARENT: the top-left corner of the object's accessible
+// parent (the list for one of its items, the window holding a control); a top-level window's
+// parent is the application, which has no place of its own, so it counts from the screen's.
+win::POINT Origin(CfObject* o, AtkCoordType type) {
   Host& host = o->tree->host();
-  HWND top = o->hwnd;
-  for (HWND p = host.Parent(top); p; p = host.Parent(p)) top = p;
-  const win::RECT frame = host.ScreenRect(top);
-  return {frame.left, frame.top};
+  HWND from = 0;
+  if (type == ATK_XY_WINDOW) {
+    from = o->hwnd;
+    for (HWND p = host.Parent(from); p; p = host.Parent(p)) from = p;
+  } else if (type == ATK_XY_PARENT) {
+    AtkObject* parent = ObjectParent(&o->parent_instance);
+    from = parent ? Cf(parent)->hwnd : 0;
+  }
+  if (!from) return {0, 0};
+  const win::RECT r = host.ScreenRect(from);
+  return {r.left, r.top};
 }
 
 // A rectangle on the screen in the coordinates asked for.
 win::RECT InCoords(CfObject* o, const win::RECT& r, AtkCoordType type) {
-  if (type != ATK_XY_WINDOW) return r;
-  const win::POINT f = FrameOrigin(o);
+  const win::POINT f = Origin(o, type);
   return {r.left - f.x, r.top - f.y, r.right - f.x, r.bottom - f.y};
 }
 
@@ -415,12 +424,8 @@ gint TextOffsetAtPoint(AtkText* t, gint x, gint y, AtkCoordType type) {
   CfObject* o = Cf(t);
   if (!NodeOf(t)) return -1;
   Host& host = o->tree->host();
-  std::int64_t sx = x, sy = y;
-  if (type == ATK_XY_WINDOW) {
-    const win::POINT f = FrameOrigin(o);
-    sx += f.x;
-    sy += f.y;
-  }
+  const win::POINT f = Origin(o, type);
+  const std::int64_t sx = std::int64_t{x} + f.x, sy = std::int64_t{y} + f.y;
   // Only a point inside the field is asked about, so every coordinate passed on is a small one.
   const win::RECT field = host.ScreenRect(o->hwnd);
   if (sx < field.left || sx >= field.right || sy < field.top || sy >= field.bottom) return -1;

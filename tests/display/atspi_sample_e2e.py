@@ -166,6 +166,21 @@ def inside(box, field):
             and y + h <= field.y + field.height)
 
 
+PARENT_COORDS = 2  # Atspi.CoordType.PARENT, which pyatspi has no name for
+
+
+def check_parent_coords(node):
+    """NODE's box counted from the corner of its accessible parent, as a reader may ask."""
+    mine = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    parent = node.parent.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    relative = node.queryComponent().getExtents(PARENT_COORDS)
+    check((relative.x, relative.y, relative.width, relative.height)
+          == (mine.x - parent.x, mine.y - parent.y, mine.width, mine.height)
+          and (relative.x, relative.y) != (mine.x, mine.y),
+          "%s's box in its parent's coordinates: %r, on the screen %r, its parent's %r"
+          % (node.name, (relative.x, relative.y), (mine.x, mine.y), (parent.x, parent.y)))
+
+
 def check_character_boxes(entry, frame):
     """Where ENTRY paints each character, as a magnifier and a reader's mouse review ask."""
     text = entry.queryText()
@@ -243,6 +258,7 @@ def check_main_window(sample, events):
                 if r.getRelationType() == pyatspi.RELATION_LABELLED_BY]
     check(labelled == ["Amount"], "Amount is labelled by its label: %r" % labelled)
     check_character_boxes(amount, frame)
+    check_parent_coords(amount)
 
     # A click moves the focus into Amount; a digit typed at its end changes both fields.
     window = sample.xdotool("search", "--sync", "--name", "^Coinfold Cumstom").split()
@@ -330,6 +346,7 @@ def check_main_window(sample, events):
               "the items are readable: %r" % items)
     check(listing[3].name == "   NumericValue           970.33",
           "Balance's listing: %r" % listing[3].name)
+    check_parent_coords(listing[3])
 
     # Tab into the list: Balance, which held its bare number, is formatted again, which clears
     # the listing. Filled once more, Down selects its first item; shift+Tab goes back.
