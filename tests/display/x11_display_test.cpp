@@ -897,7 +897,8 @@ TEST(X11Connect, AServerThatNeverAnswersIsADisplayThatCannotBeOpened) {
   else
     unsetenv("COINFOLD_X11_TIMEOUT_MS");
   EXPECT_EQ(d, nullptr);
-  EXPECT_EQ(error, "the X server \":" + number + "\" took the connection but did not answer within 300 ms");
+  EXPECT_EQ(error, "the X server \":" + number +
+                       "\" took the connection but did not answer within 300 ms");
   // The thread still waiting in XOpenDisplay is given its answer: the connection closes.
   close(listener);
   unlink(path.c_str());
