@@ -25,7 +25,7 @@ using namespace sample_qt;
 constexpr int kMaxCaretBlinkMs = 3600000;
 
 [[noreturn]] void Usage(const std::string& error) {
-  std::fprintf(stderr, "coinfold-sample-qt: %s\n", error.c_str());
+  std::fprintf(stderr, "%s: %s\n", kProgramName, error.c_str());
   std::exit(harness::kUsageExitCode);
 }
 
@@ -110,7 +110,8 @@ int main(int argc, char** argv) {
   }
 
   EventTrace trace;
-  ScriptRunner runner(std::move(commands), trace);
+  ScriptRunner runner(std::move(commands), trace,
+                      options.script ? harness::ScriptSourceName(*options.script) : "");
   runner.RunLeadingTraceLines();
   TForm1 form(settings, [&trace](QObject* field) { trace.Event(field, "OnChange"); });
   trace.Watch(form);

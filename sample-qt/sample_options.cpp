@@ -20,7 +20,7 @@ std::vector<harness::OptionSpec> SampleOptionSpecs(harness::SharedOptions& optio
 
 std::string SampleHelpText() {
   harness::SharedOptions scratch;
-  return harness::HelpText("coinfold-sample-qt", SampleOptionSpecs(scratch)) +
+  return harness::HelpText(kProgramName, SampleOptionSpecs(scratch)) +
          "and Qt's own options (such as --style=fusion)\n";
 }
 

@@ -19,6 +19,9 @@
 
 namespace sample_qt {
 
+// How the program names itself in its messages.
+inline constexpr const char* kProgramName = "coinfold-sample-qt";
+
 // Takes the "--" options out of ARGV; REST receives the program name and everything else (for
 // QApplication). False with ERROR, a sentence naming the option, for an unknown option or a bad
 // value.

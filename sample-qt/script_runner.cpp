@@ -17,6 +17,7 @@
 #include "rtl/file_write.h"
 #include "sample-qt/Unit1.h"
 #include "sample-qt/event_trace.h"
+#include "sample-qt/sample_options.h"
 #include "sample-qt/script_keys.h"
 #include "sample-qt/state_dump.h"
 
@@ -32,8 +33,9 @@ QString FromCp1252(std::string_view text) {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(std::unique_ptr<harness::ScriptCommands> commands, EventTrace& trace)
-    : commands_(std::move(commands)), trace_(trace) {}
+ScriptRunner::ScriptRunner(std::unique_ptr<harness::ScriptCommands> commands, EventTrace& trace,
+                           std::string source)
+    : commands_(std::move(commands)), trace_(trace), source_(std::move(source)) {}
 
 bool ScriptRunner::Advance() {
   current_.reset();
@@ -99,8 +101,8 @@ void ScriptRunner::Fail(int line, const std::string& error, int status) {
   failed_ = true;
   current_.reset();
   std::fflush(stdout);
-  std::fprintf(stderr, "script %s%s\n",
-               line > 0 ? ("line " + std::to_string(line) + ": ").c_str() : "", error.c_str());
+  std::fprintf(stderr, "%s\n",
+               harness::ScriptFailureText(kProgramName, source_, line, error).c_str());
   QCoreApplication::exit(status);
 }
 

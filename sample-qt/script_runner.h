@@ -8,6 +8,7 @@
 #include <QObject>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "harness/script_commands.h"
 
@@ -18,7 +19,9 @@ class TForm1;
 
 class ScriptRunner : public QObject {
  public:
-  ScriptRunner(std::unique_ptr<harness::ScriptCommands> commands, EventTrace& trace);
+  // SOURCE names the script in failures, as the check before the run does ("demo.txt").
+  ScriptRunner(std::unique_ptr<harness::ScriptCommands> commands, EventTrace& trace,
+               std::string source = "");
 
   // Runs the trace lines the script starts with, so that the start-up is traced too.
   void RunLeadingTraceLines();
@@ -29,6 +32,7 @@ class ScriptRunner : public QObject {
  private:
   std::unique_ptr<harness::ScriptCommands> commands_;
   EventTrace& trace_;
+  std::string source_;
   TForm1* form_ = nullptr;
   std::optional<harness::ScriptCommand> current_;  // the next to run
   std::size_t leading_traces_ = 0;                 // run before the form was made

@@ -182,8 +182,12 @@ int StartPlatform(const PlatformOptions& options, std::istream& script_input, st
   win::SetMessageBoxObserver(
       [](const std::string& caption, const std::string& text) { RecordMessageBox(caption, text); });
 
-  if (options.script)
-    ScriptRunner::Install(std::make_shared<ScriptRunner>(std::move(commands), out, err));
+  if (options.script) {
+    ScriptRunner::Hooks hooks;
+    hooks.program = options.program;
+    hooks.source = harness::ScriptSourceName(*options.script);
+    ScriptRunner::Install(std::make_shared<ScriptRunner>(std::move(commands), out, err, hooks));
+  }
   if (options.dump_at_exit)
     vcl::Application->AddExitHook([&out, &err] {
       std::string why;
@@ -212,8 +216,10 @@ void InitializePlatform(int argc, const char* const* argv) {
     std::exit(std::cout ? 0 : 1);
   }
   if (ParsePlatformOptions(argc, argv, options, error) &&
-      harness::StandardInputUsable(options, error))
+      harness::StandardInputUsable(options, error)) {
+    options.program = program;
     status = StartPlatform(options, std::cin, std::cout, std::cerr, error);
+  }
   if (status != 0) {
     std::cerr << program << ": " << error << std::endl;
     std::exit(status);

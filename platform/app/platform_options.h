@@ -37,6 +37,7 @@ namespace app {
 struct PlatformOptions : harness::SharedOptions {
   int fail_alloc = 0;   // 0: no injected failure
   int fail_window = 0;  // 0: no injected failure
+  std::string program;  // how messages name the program (argv[0]'s last part); may be empty
 };
 
 inline constexpr int kPlatformUsageExitCode = harness::kUsageExitCode;

@@ -79,8 +79,7 @@ void ScriptRunner::Fail(int line, const std::string& error, int status) {
   failed_ = true;
   current_.reset();
   out_.flush();
-  err_ << "script " << (line > 0 ? "line " + std::to_string(line) + ": " : "") << error
-       << std::endl;
+  err_ << harness::ScriptFailureText(hooks_.program, hooks_.source, line, error) << std::endl;
   hooks_.on_failure(status);
 }
 

@@ -10,9 +10,10 @@
 // main form (OnChange while loading, OnCreate) are traced too.
 //
 // A line that fails while it runs (a click on a control that does not exist, a screenshot that
-// cannot be written) prints "script line N: ..." on the error stream and ends the run through
-// the failure handler (by default: exit code 2 and the application terminated). A dump that
-// cannot be written (standard output full or closed) is reported so too, with exit code 1.
+// cannot be written) prints "PROGRAM: script FILE, line N: ..." on the error stream, as the check
+// before the run words it, and ends the run through the failure handler (by default: exit code 2
+// and the application terminated). A dump that cannot be written (standard output full or
+// closed) is reported so too, with exit code 1.
 #pragma once
 
 #include <functional>
@@ -38,6 +39,9 @@ class ScriptRunner {
     std::function<std::string()> dump;       // default: TakeStateDump()
     // default: Application->SetExitCode(STATUS), Application->Terminate()
     std::function<void(int status)> on_failure;
+    // How failures name the program and the script ("coinfold-sample", "demo.txt"), as the
+    // check before the run does; empty: left out ("script line 3: ...").
+    std::string program, source;
   };
   // Keys of one line sent in one poll at most; a longer line takes several polls.
   static constexpr std::size_t kKeysPerStep = 4096;

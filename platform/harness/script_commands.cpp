@@ -1,5 +1,6 @@
 #include "harness/script_commands.h"
 
+#include <string>
 #include <utility>
 
 namespace harness {
@@ -68,11 +69,23 @@ std::unique_ptr<ScriptCommands> OpenCheckedScript(const std::string& file, std::
   if (!reader->Open(file, input, error)) return nullptr;
   std::string why;
   auto commands = CheckedCommands(std::move(reader), why);
-  if (!commands) {
-    const std::string source = file == "-" ? std::string("standard input") : file;
-    error = "script " + source + ", " + why + "; nothing of the script was run";
-  }
+  if (!commands)
+    error =
+        ScriptFailureText("", ScriptSourceName(file), 0, why + "; nothing of the script was run");
   return commands;
+}
+
+std::string ScriptSourceName(const std::string& file) {
+  return file == "-" ? std::string("standard input") : file;
+}
+
+std::string ScriptFailureText(const std::string& program, const std::string& source, int line,
+                              const std::string& error) {
+  std::string text = program.empty() ? std::string() : program + ": ";
+  text += "script";
+  text += source.empty() ? " " : " " + source + ", ";
+  if (line > 0) text += "line " + std::to_string(line) + ": ";
+  return text + error;
 }
 
 }  // namespace harness

@@ -35,4 +35,13 @@ std::unique_ptr<ScriptCommands> CheckedCommands(std::unique_ptr<ScriptReader> re
 std::unique_ptr<ScriptCommands> OpenCheckedScript(const std::string& file, std::istream& input,
                                                   std::string& error);
 
+// How messages name the script FILE given as an option: the file, or "standard input" for "-".
+std::string ScriptSourceName(const std::string& file);
+
+// A script's failure as the user reads it, in the same words whether it was found before the
+// script ran or while it ran: "PROGRAM: script SOURCE, line LINE: ERROR". PROGRAM and SOURCE may
+// be empty ("script line 3: ..."); LINE 0 leaves the line out (ERROR may name it itself).
+std::string ScriptFailureText(const std::string& program, const std::string& source, int line,
+                              const std::string& error);
+
 }  // namespace harness

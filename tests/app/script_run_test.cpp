@@ -48,6 +48,7 @@ class ScriptRunTest : public VclTest {
     for (const char* a : args) argv[argc++] = a;
     app::PlatformOptions options;
     if (!app::ParsePlatformOptions(argc, argv, options, error_)) return -1;
+    options.program = "demo";
     std::istringstream in(script);
     const int status = app::StartPlatform(options, in, out_, err_, error_);
     if (status != 0) return status;
@@ -162,7 +163,9 @@ TEST_F(ScriptRunTest, ALongTypeLineArrivesWholeBeforeTheNextLine) {
 TEST_F(ScriptRunTest, ADumpThatCannotBeWrittenEndsTheRunWithStatus1) {
   out_.setstate(std::ios::badbit);
   EXPECT_EQ(RunScript("dump\ntype 5\ndump\n"), 1);
-  EXPECT_EQ(err_.str().rfind("script line 1: the state dump cannot be written to standard output", 0),
+  EXPECT_EQ(err_.str().rfind("demo: script standard input, line 1: the state dump cannot be "
+                             "written to standard output",
+                             0),
             0u)
       << err_.str();
 }
@@ -170,8 +173,8 @@ TEST_F(ScriptRunTest, ADumpThatCannotBeWrittenEndsTheRunWithStatus1) {
 TEST_F(ScriptRunTest, AClickOnAControlTheFormDoesNotHaveRunsNothingOfTheScript) {
   EXPECT_EQ(RunScript("dump\ntype 5\nclick NoSuchButton\ndump\n"), 2);
   EXPECT_EQ(err_.str(),
-            "script line 3: the main window has no control named 'NoSuchButton'; nothing of the "
-            "script was run\n");
+            "demo: script standard input, line 3: the main window has no control named "
+            "'NoSuchButton'; nothing of the script was run\n");
   EXPECT_EQ(out_.str(), "") << "the lines before it did not run either";
 }
 
@@ -181,7 +184,10 @@ TEST_F(ScriptRunTest, ALineThatFailsWhileRunningStopsTheRunWithStatus2) {
   err_.str("");
   vcl::Application->Reset();
   EXPECT_EQ(RunScript("screenshot /nonexistent-directory/shot.png\ndump\n"), 2);
-  EXPECT_EQ(err_.str().rfind("script line 1: screenshot /nonexistent-directory/shot.png: ", 0), 0u)
+  EXPECT_EQ(
+      err_.str().rfind(
+          "demo: script standard input, line 1: screenshot /nonexistent-directory/shot.png: ", 0),
+      0u)
       << err_.str();
 }
 

@@ -154,6 +154,33 @@ TEST_P(SampleProgram, ClosingTheMainWindowEndsTheProgramWithCodeZero) {
   EXPECT_TRUE(run.dumps.empty()) << "nothing runs after the window closed";
 }
 
+// Whether a line is found wrong before the script runs or fails while it runs, the message names
+// the program, the script and the line in the same words.
+TEST_P(SampleProgram, AScriptsFailureNamesTheProgramTheScriptAndTheLine) {
+  const std::string program = GetParam();
+  const std::string name = program.substr(program.rfind('/') + 1);
+  const std::string path = ::testing::TempDir() + "failing-" + name + ".txt";
+  const struct {
+    std::string script, message;
+  } cases[] = {
+      {"dump\nkey Retrun\n", "line 2: unknown key 'Retrun'; nothing of the script was run"},
+      {"dump\nclick Button9\n",
+       "line 2: the main window has no control named 'Button9'; nothing of the script was run"},
+      {"key Tab\nscreenshot /nonexistent-directory/shot.png\n",
+       "line 2: screenshot /nonexistent-directory/shot.png: "},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(path) << c.script;
+    int status = -1;
+    const std::string output = CommandOutput(program + " --script=" + path + " 2>&1", status);
+    EXPECT_EQ(status, 2) << c.script;
+    // (Qt may warn of its own surroundings first.)
+    EXPECT_NE(output.find(name + ": script " + path + ", " + c.message), std::string::npos)
+        << output;
+  }
+  unlink(path.c_str());
+}
+
 TEST_P(SampleProgram, OneKeystrokeTravelsFromAmountToTheBalanceDisplay) {
   const RunResult run = RunScript(GetParam(), 
       "key Tab Tab Tab\n"
