@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "display/x11.h"
 #include "display/x11_clipboard.h"
 #include "gdi/palette.h"
+#include "support/scoped_env.h"
 #include "win/win.h"
 #include "xvfb_server.h"
 
@@ -574,14 +576,8 @@ TEST_F(X11DisplayTest, FocusOutAndInSwitchTheApplication) {
 // The caret blinks in the shown image only; the surface keeps it drawn.
 class X11BlinkTest : public X11DisplayTest {
  protected:
-  void SetUp() override {
-    setenv("COINFOLD_CARET_BLINK_MS", "20", 1);
-    X11DisplayTest::SetUp();
-  }
-  void TearDown() override {
-    unsetenv("COINFOLD_CARET_BLINK_MS");
-    X11DisplayTest::TearDown();
-  }
+  // Set before the display opens (SetUp), which reads it.
+  testing_support::ScopedEnv blink_{"COINFOLD_CARET_BLINK_MS", "20"};
   unsigned long ShownPixel(int x, int y) {
     XImage* image = XGetImage(peer_, xwin_, x, y, 1, 1, AllPlanes, ZPixmap);
     const unsigned long p = XGetPixel(image, 0, 0) & 0xFFFFFF;
@@ -885,17 +881,14 @@ TEST(X11Connect, AServerThatNeverAnswersIsADisplayThatCannotBeOpened) {
   std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
   ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
   ASSERT_EQ(listen(listener, 4), 0);  // connections wait in the backlog, never answered
-  const char* old = std::getenv("COINFOLD_X11_TIMEOUT_MS");
-  const std::string saved = old ? old : "";
-  setenv("COINFOLD_X11_TIMEOUT_MS", "300", 1);
-  display::X11Options options;
-  options.display_name = ":" + number;
+  std::unique_ptr<display::X11Display> d;
   std::string error;
-  auto d = display::X11Display::Open(options, error);
-  if (old)
-    setenv("COINFOLD_X11_TIMEOUT_MS", saved.c_str(), 1);
-  else
-    unsetenv("COINFOLD_X11_TIMEOUT_MS");
+  {
+    testing_support::ScopedEnv timeout("COINFOLD_X11_TIMEOUT_MS", "300");
+    display::X11Options options;
+    options.display_name = ":" + number;
+    d = display::X11Display::Open(options, error);
+  }
   EXPECT_EQ(d, nullptr);
   EXPECT_EQ(error, "the X server \":" + number +
                        "\" took the connection but did not answer within 300 ms");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "rtl/environment.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -32,12 +33,10 @@ TEST(WholeNumberFromEnvironment, TakesWholeNumbersInRangeAndRefusesTheRest) {
       {"1.5", 500, true},
       {"99999999999999999999", 500, true},
   };
+  testing_support::ScopedEnv variable(kName, nullptr);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text ? c.text : "(unset)");
-    if (c.text)
-      setenv(kName, c.text, 1);
-    else
-      unsetenv(kName);
+    variable.Set(c.text);
     std::ostringstream err;
     EXPECT_EQ(rtl::WholeNumberFromEnvironment(kName, 500, 0, 3600000, err), c.expected);
     if (c.message)
@@ -46,7 +45,6 @@ TEST(WholeNumberFromEnvironment, TakesWholeNumbersInRangeAndRefusesTheRest) {
     else
       EXPECT_EQ(err.str(), "");
   }
-  unsetenv(kName);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/scoped_env.h"
+
 namespace {
 
 using coinfold::fmt::ChooseSeparators;
@@ -56,10 +58,10 @@ TEST(ParseOptions, ReportsBadOptions) {
 
 class ChooseSeparatorsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    unsetenv("COINFOLD_PROFILE");
-    setenv("LC_ALL", "C", 1);
-  }
+  // A machine whose locale says nothing beyond the C locale.
+  testing_support::ScopedEnv profile_{"COINFOLD_PROFILE", nullptr};
+  testing_support::ScopedEnv lc_all_{"LC_ALL", "C"};
+
   bool Choose(std::optional<char> decimal, std::optional<char> thousands) {
     Options options;
     options.decimal = decimal;
