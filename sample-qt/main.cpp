@@ -35,11 +35,11 @@ constexpr int kMaxCaretBlinkMs = 3600000;
 QtMessageHandler qt_handler = nullptr;
 void StartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type != QtFatalMsg) return qt_handler(type, context, message);
-  std::fputs(
-      "coinfold-sample-qt: Qt found no platform to show the window on (is there a "
-      "display?); start it on an X11 or Wayland desktop, or choose --platform=offscreen "
-      "(the default with --script)\n",
-      stderr);
+  std::fprintf(stderr,
+               "%s: Qt found no platform to show the window on (is there a display?); start it "
+               "on an X11 or Wayland desktop, or choose --platform=offscreen (the default with "
+               "--script)\n",
+               kProgramName);
   std::_Exit(harness::kUsageExitCode);
 }
 
