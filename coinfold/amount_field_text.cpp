@@ -71,17 +71,18 @@ rtl::Extended WithinReach(rtl::Extended value) {
   return LargestDisplayValue(image.negative);
 }
 
-// EditingText into OUT, which has room for rtl::kResultLimit characters; returns the length.
-std::size_t WriteEditingText(rtl::Extended value, rtl::Separators seps, char* out) {
+// VALUE as a plain number of at most PRECISION significant digits, written out in full, into
+// OUT, which has room for rtl::kResultLimit characters; returns the length.
+std::size_t WritePlainNumber(rtl::Extended value, rtl::Separators seps, int precision,
+                             char* out) {
   const bool negative = value.SignBit();
-  rtl::DecimalImage image =
-      rtl::MakeDecimalImage(value, kEditingPrecision, DecimalReach(negative));
+  rtl::DecimalImage image = rtl::MakeDecimalImage(value, precision, DecimalReach(negative));
   if (image.special) {
     if (!IsInfinity(value)) {  // NaN: no text reads back as it
       const std::string general = rtl::FloatToStr(value, seps);
       return general.copy(out, rtl::kResultLimit);
     }
-    image = LargestImage(negative, kEditingPrecision);
+    image = LargestImage(negative, precision);
   }
   char* p = out;
   if (image.IsZero()) {
@@ -89,7 +90,7 @@ std::size_t WriteEditingText(rtl::Extended value, rtl::Separators seps, char* ou
     return 1;
   }
   if (image.exponent > IntegerDigitReach(negative)) {
-    image = LargestImage(negative, kEditingPrecision);
+    image = LargestImage(negative, precision);
   }
   if (negative) *p++ = '-';
   const int count = image.count;
@@ -112,11 +113,31 @@ std::size_t WriteEditingText(rtl::Extended value, rtl::Separators seps, char* ou
   return static_cast<std::size_t>(p - out);
 }
 
+std::size_t WriteGeneralText(rtl::Extended value, rtl::Separators seps, char* out) {
+  return WritePlainNumber(value, seps, kEditingPrecision, out);
+}
+
+// Whether a field holding the LENGTH characters of TEXT has VALUE.
+bool ReadsBackAs(const char* text, std::size_t length, rtl::Separators seps, rtl::Extended value) {
+  return AmountValue(std::string_view(text, length), seps.decimal) == value;
+}
+
 }  // namespace
 
 std::string EditingText(rtl::Extended value, rtl::Separators seps) {
   char text[rtl::kResultLimit];
-  return std::string(text, WriteEditingText(value, seps, text));
+  const std::size_t general = WriteGeneralText(value, seps, text);
+  if (!value.IsFinite() || ReadsBackAs(text, general, seps, value))
+    return std::string(text, general);
+  // A display text keeps up to 18 significant digits ("12,345,678,901,234.56"): the value it
+  // gave a field is written with as many as hold it, so that taking the focus does not change
+  // the amount. Any other value keeps the general format's 15.
+  char longer[rtl::kResultLimit];
+  for (int precision = kEditingPrecision + 1; precision <= kDisplayPrecision; ++precision) {
+    const std::size_t length = WritePlainNumber(value, seps, precision, longer);
+    if (ReadsBackAs(longer, length, seps, value)) return std::string(longer, length);
+  }
+  return std::string(text, general);
 }
 
 std::size_t DisplayText(const rtl::FloatPattern& pattern, rtl::Extended value,
@@ -132,7 +153,7 @@ std::size_t DisplayText(const rtl::FloatPattern& pattern, rtl::Extended value,
   };
   for (const auto& decoration : kDecorations) {
     const rtl::FloatPattern::WideResult result = pattern.FormatWide(value, seps, decoration, out);
-    if (result.general) return WriteEditingText(value, seps, out);
+    if (result.general) return WriteGeneralText(value, seps, out);
     if (result.length <= rtl::kResultLimit) return result.length;
   }
   // The pattern's own characters leave no room for the number: the number alone.
@@ -167,7 +188,8 @@ std::size_t DisplayTextOf(const rtl::FloatPattern& pattern, std::string_view tex
 std::string BalanceText(double amount, double discount, rtl::Separators seps) {
   const rtl::Extended sum =
       rtl::Add(rtl::Extended::FromDouble(amount), rtl::Extended::FromDouble(discount));
-  return EditingText(sum, seps);
+  char text[rtl::kResultLimit];
+  return std::string(text, WriteGeneralText(sum, seps, text));
 }
 
 }  // namespace coinfold

@@ -19,16 +19,19 @@
 namespace coinfold {
 
 // The plain number a field shows while it is edited: the general format's 15 significant
-// digits, written out in full ("1548.65", "-578.32", "1000000000000000", "0.00001").
+// digits, written out in full ("1548.65", "-578.32", "1000000000000000", "0.00001"). Where 15
+// digits do not read back as VALUE but 16 to 18 do (an amount as a display text keeps it:
+// "12345678901234.56"), the fewest that do, so that an amount never changes by the field taking
+// the focus.
 std::string EditingText(rtl::Extended value, rtl::Separators seps);
 
 // What a field shows for VALUE under PATTERN when it does not have the focus: the pattern
 // formatting, except that values of 1E18 and more keep the pattern with all their integer
 // digits, and that where the pattern gives the general format (its first section is empty) the
-// number is written as EditingText writes it. A result that would pass the 255 characters a field holds loses its thousands
-// separators, then (from 1E18 on, where they are all zeros) its decimals, then the pattern's
-// other characters, so that no number is ever cut. Writes at most rtl::kResultLimit
-// characters to OUT and returns how many.
+// number is written out in full with 15 significant digits. A result that would pass the 255
+// characters a field holds loses its thousands separators, then (from 1E18 on, where they are
+// all zeros) its decimals, then the pattern's other characters, so that no number is ever cut.
+// Writes at most rtl::kResultLimit characters to OUT and returns how many.
 std::size_t DisplayText(const rtl::FloatPattern& pattern, rtl::Extended value,
                         rtl::Separators seps, char* out);
 std::string DisplayText(const rtl::FloatPattern& pattern, rtl::Extended value,
@@ -39,8 +42,8 @@ std::string DisplayText(std::string_view pattern, rtl::Extended value, rtl::Sepa
 std::size_t DisplayTextOf(const rtl::FloatPattern& pattern, std::string_view text,
                           rtl::Separators seps, char* out);
 
-// What the sample writes into Balance: the two NumericValues added in extended precision,
-// written as EditingText writes it.
+// What the sample writes into Balance: the two NumericValues added in extended precision, in
+// the general format's 15 significant digits written out in full.
 std::string BalanceText(double amount, double discount, rtl::Separators seps);
 
 }  // namespace coinfold

@@ -89,12 +89,17 @@ TEST(EditingText, WritesTheGeneralFormatsDigitsWithoutAnExponent) {
       {"-0", "0"},
       {"100000000000000", "100000000000000"},
       {"1000000000000000", "1000000000000000"},
-      {"123456789012345678", "123456789012346000"},
       {"-1E20", "-100000000000000000000"},
       {"0.0001", "0.0001"},
       {"0.00001", "0.00001"},
       {"-0.000015", "-0.000015"},
-      {"1.23456789012345678E-9", "0.00000000123456789012346"},
+      // A number of 16 to 18 significant digits, as a display text keeps them, is written
+      // with all of them; one that no 18 digits hold keeps the general format's 15.
+      {"12345678901234.56", "12345678901234.56"},
+      {"-123456789012345678", "-123456789012345678"},
+      {"1.23456789012345678E-9", "0.00000000123456789012345678"},
+      {"1234567890123456789", "1234567890123460000"},
+      {"0.1234567890123456789", "0.123456789012346"},
   };
   for (const auto& [number, text] : cases) {
     EXPECT_EQ(EditingText(Value(number), kPoint), text) << number;
@@ -318,11 +323,14 @@ TEST(FieldTexts, EveryTextReadsBackAsTheValueItShows) {
       ASSERT_EQ(editing.find('E'), std::string::npos) << typed;
       const rtl::Extended edited = AmountValue(editing, decimal);
       ASSERT_TRUE(SameBits(edited, ShownValue(editing, decimal))) << typed << " " << editing;
-      ASSERT_TRUE(SameBits(edited, GeneralValue(held))) << typed << " " << editing;
-      // Where the general format writes no exponent, the editing text is exactly it.
+      // The editing text holds the value itself, or else the general format's 15 digits of it
+      // (exactly the general format where that writes no exponent).
       const std::string general = rtl::FloatToStr(held, seps);
-      if (general.find('E') == std::string::npos) {
-        ASSERT_EQ(editing, general);
+      if (!SameBits(edited, held)) {
+        ASSERT_TRUE(SameBits(edited, GeneralValue(held))) << typed << " " << editing;
+        if (general.find('E') == std::string::npos) {
+          ASSERT_EQ(editing, general);
+        }
       }
 
       const char* pattern = kSamplePatterns[round % 3];
@@ -334,8 +342,13 @@ TEST(FieldTexts, EveryTextReadsBackAsTheValueItShows) {
       ASSERT_TRUE(shown == ImageValue(rtl::MakeDecimalImage(edited, 18, 2)))
           << typed << " " << display;
       ASSERT_EQ(DisplayText(compiled, shown, seps), display) << typed;
-      ASSERT_TRUE(SameBits(AmountValue(EditingText(shown, seps), decimal), GeneralValue(shown)))
-          << display;
+      // Taking the focus again changes nothing: the editing text of what the display shows
+      // holds it exactly. So too for the typed amount's own display (up to 18 digits).
+      ASSERT_TRUE(SameBits(AmountValue(EditingText(shown, seps), decimal), shown)) << display;
+      const std::string typed_display = DisplayText(compiled, held, seps);
+      const rtl::Extended typed_shown = AmountValue(typed_display, decimal);
+      ASSERT_TRUE(SameBits(AmountValue(EditingText(typed_shown, seps), decimal), typed_shown))
+          << typed_display;
 
       const double amount = held.ToDouble();
       const double discount = AmountValue(RandomAmountText(random, decimal), decimal).ToDouble();

@@ -265,8 +265,8 @@ TEST_F(FocusRules, FocusShowsThePlainNumberAllSelectedAndLeavingShowsTheDisplayT
 }
 
 // Outside the general format's plain range the field still shows no exponent ("1E15" would
-// read back as 115): an amount keeps its value however often the focus comes and goes, once
-// the editing text has brought it to the general format's 15 digits.
+// read back as 115), and an amount keeps the value its display shows however often the focus
+// comes and goes: the editing text holds all the display's digits (up to 18).
 TEST_F(FocusRules, AmountsOfAnySizeKeepTheirValueThroughFocusChanges) {
   struct Case {
     std::string assigned, display, editing, edited_display;
@@ -278,13 +278,14 @@ TEST_F(FocusRules, AmountsOfAnySizeKeepTheirValueThroughFocusChanges) {
       {"-1E18", "(118.00)", "-118", "(118.00)"},  // typed as a text, the letter is dropped
       {"-1000000000000000000", "(1,000,000,000,000,000,000.00)", "-1000000000000000000",
        "(1,000,000,000,000,000,000.00)"},
-      {"12345678901234567890", "12,345,678,901,234,567,900.00", "12345678901234600000",
-       "12,345,678,901,234,600,000.00"},
+      {"12345678901234567890", "12,345,678,901,234,567,900.00", "12345678901234567900",
+       "12,345,678,901,234,567,900.00"},
+      {"12345678901234.56", "12,345,678,901,234.56", "12345678901234.56", "12,345,678,901,234.56"},
       // Only the first 63 digits count.
       {digits64 + digits64,
        "123,456,789,012,345,679,000,000,000,000,000,000,000,000,000,000,000,000,000,000,000.00",
-       "123456789012346" + std::string(48, '0'),
-       "123,456,789,012,346,000,000,000,000,000,000,000,000,000,000,000,000,000,000,000,000.00"},
+       "123456789012345679" + std::string(45, '0'),
+       "123,456,789,012,345,679,000,000,000,000,000,000,000,000,000,000,000,000,000,000,000.00"},
   };
   Show();
   for (const Case& c : cases) {

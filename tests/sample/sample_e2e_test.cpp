@@ -412,6 +412,28 @@ TEST_P(AmountRange, AFifteenDigitAmountKeepsItsValueThroughEditingAndBalance) {
                                           {"Coinfold3.NumericValue", "1000000000000000"}}));
 }
 
+// An amount of more significant digits than the general format's 15 keeps its cents when the
+// field takes the focus and gives it up again, untouched.
+TEST_P(AmountRange, ASixteenDigitAmountKeepsItsCentsThroughTheFocus) {
+  const RunResult run = Run(
+      "key Tab Tab Tab\n"
+      "type 12345678901234.56\n"
+      "key Tab\n"
+      "dump\n"
+      "key shift+Tab\n"
+      "dump\n"
+      "key Tab\n"
+      "dump\n");
+  ASSERT_EQ(run.dumps.size(), 3u) << run.output;
+  const Expected shown = {{"Coinfold1.Text", "12,345,678,901,234.56"},
+                          {"Coinfold1.NumericValue", "12345678901234.561"}};
+  ExpectDump(run.dumps[0], Local(shown));
+  ExpectDump(run.dumps[1], {{"ActiveControl", "Coinfold1"},
+                            {"Coinfold1.Text", Local("12345678901234.56")},
+                            {"Coinfold1.NumericValue", "12345678901234.561"}});
+  ExpectDump(run.dumps[2], Local(shown));
+}
+
 TEST_P(AmountRange, ATinyAmountGivesATinyBalanceNotANegativeOne) {
   const RunResult run = Run(
       "key Tab Tab Tab Tab\n"
