@@ -323,10 +323,11 @@ TEST(FieldTexts, EveryTextReadsBackAsTheValueItShows) {
       ASSERT_EQ(editing.find('E'), std::string::npos) << typed;
       const rtl::Extended edited = AmountValue(editing, decimal);
       ASSERT_TRUE(SameBits(edited, ShownValue(editing, decimal))) << typed << " " << editing;
-      // The editing text holds the value itself, or else the general format's 15 digits of it
-      // (exactly the general format where that writes no exponent).
+      // The editing text is the general format's 15 digits (exactly the general format where
+      // that writes no exponent) wherever they hold the value; else it holds the value itself,
+      // or is those 15 digits after all.
       const std::string general = rtl::FloatToStr(held, seps);
-      if (!SameBits(edited, held)) {
+      if (SameBits(GeneralValue(held), held) || !SameBits(edited, held)) {
         ASSERT_TRUE(SameBits(edited, GeneralValue(held))) << typed << " " << editing;
         if (general.find('E') == std::string::npos) {
           ASSERT_EQ(editing, general);
