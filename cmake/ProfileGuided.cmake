@@ -4,16 +4,17 @@
 # so its time is mostly the cache lines it touches. GCC lays out and inlines code far more
 # tightly when it knows which paths run: the build first makes an instrumented copy of the
 # sample and of coinfold-fmt in BUILD/pgo/build, runs them once on a recorded session
-# (scripts/pgo_training.sh: typing, clicks and the property lists offscreen, no display
-# needed; a short batch for the tool), and then compiles the libraries and programs of this
-# build with the counts that session left in BUILD/pgo/profile.
+# (scripts/pgo_training.sh: typing, clicks and the property lists offscreen, then a typing
+# drill many times over, no display needed; a short batch for the tool), and then compiles
+# the libraries and programs of this build with the counts that session left in
+# BUILD/pgo/profile.
 #
 # Optimisation only: no result changes (no floating-point licence is given, and the tests run
 # on the optimised objects). Code that the session does not run is optimised as usual
 # (-fprofile-partial-training).
 #
-# Every build brings the instrumented copy up to date and runs the session again (a twentieth of
-# a second), so that a changed source is compiled with counts of its own: counts left by an older
+# Every build brings the instrumented copy up to date and runs the session again (a tenth of a
+# second), so that a changed source is compiled with counts of its own: counts left by an older
 # version draw warnings GCC gives no option to silence, which stop the -Werror build.
 # -DCOINFOLD_PGO=OFF builds without any of this.
 option(COINFOLD_PGO

@@ -9,8 +9,18 @@ rm -rf "$profile"
 mkdir -p "$profile"
 
 # The sample offscreen: a person typing into the fields, moving between them and asking for the
-# property lists (no display is needed, and nothing is drawn on the screen).
-"$build/sample/coinfold-sample" --platform=offscreen --script="$here/pgo_session.txt" >/dev/null
+# property lists (no display is needed, and nothing is drawn on the screen), then the typing
+# drill many times over. GCC gathers into its hot code only what weighs in the counts: with the
+# session alone, the one-off work of starting outweighed typing, and the keystroke path was laid
+# out among cold code, over more pages than it needs.
+session="$profile/session.txt"
+{
+  cat "$here/pgo_session.txt"
+  i=0
+  while [ $i -lt 40 ]; do cat "$here/pgo_typing.txt"; i=$((i + 1)); done
+} > "$session"
+"$build/sample/coinfold-sample" --platform=offscreen --script="$session" >/dev/null
+rm -f "$session"
 
 # The batch tool on a mix of requests as a spreadsheet export would send them.
 awk 'BEGIN {
